@@ -116,5 +116,6 @@ until grep -aq '^conbits-kernel: done' "$log" || ! kill -0 $pid 2>/dev/null; do
 done
 kill $pid 2>/dev/null || true
 wait $pid 2>/dev/null || true
-tr -d '\r' <"$log" | sed -n '/^conbits-kernel: /,$p'
+# From the guest's first line on; the firmware's terminal codes may lead it on the same line.
+tr -d '\r' <"$log" | sed -n '/conbits-kernel: /,$p' | sed '1s/.*conbits-kernel: /conbits-kernel: /'
 grep -aq '^conbits-kernel: done 0' "$log" || { echo "kernel.sh: $arch failed; its console: $log" >&2; exit 1; }
