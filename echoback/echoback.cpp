@@ -165,11 +165,11 @@ static char *start_message(const char *lead)
 	return stpcpy(mid_line ? stpcpy(message, "\n") : message, lead);
 }
 
-// Says what failed and why, in the C library's untranslated words, and ends the program.
+// Says what failed and why, in the C library's words, and ends the program. Untranslated:
+// with no call to setlocale the program's locale is C, whatever the environment says.
 [[noreturn]] static void failure(const char *lead, int error)
 {
-	const char *reason = strerrordesc_np(error);
-	fail_with(stpcpy(start_message(lead), reason != nullptr ? reason : "unknown error"));
+	fail_with(stpcpy(start_message(lead), strerror(error)));
 }
 
 // No new privileges, then the filter, on every thread: one that a preloaded library started

@@ -1,16 +1,36 @@
 /* SPDX-License-Identifier: ISC */
 /* io_probe WHAT [ARG]: calls an io routine on the real standard streams, then writes " => "
- * and what it returned. Valid C and C++, for the consumers of either; built with
- * _GNU_SOURCE, for strerrorname_np. */
+ * and what it returned; io_probe strerror NAME writes the C library's text for the error NAME,
+ * as the programs built beside it say it. Valid C and C++, for the consumers of either. */
 #include <conbits/io.h>
 #include <errno.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
 
+/* The errors the rows name, by their names: their numbers differ from one architecture to
+ * another, and their texts from one C library to another. */
+static const struct {
+	const char *name;
+	int number;
+} errors[] = {{"EAGAIN", EAGAIN}, {"EINVAL", EINVAL}, {"EIO", EIO}, {"EISDIR", EISDIR},
+	      {"ENOMEM", ENOMEM}, {"ENOTCONN", ENOTCONN}};
+static const size_t known = sizeof errors / sizeof errors[0];
+
+static const char *error_name(int number)
+{
+	for (size_t i = 0; i < known; i++)
+		if (errors[i].number == number)
+			return errors[i].name;
+	return "another error";
+}
+
 int main(int argc, char *argv[])
 {
 	const char *what = argc > 1 ? argv[1] : "", *arg = argc > 2 ? argv[2] : "";
+	for (size_t i = 0; strcmp(what, "strerror") == 0 && i < known; i++)
+		if (strcmp(errors[i].name, arg) == 0)
+			puts(strerror(errors[i].number));
 	if (strcmp(what, "string") == 0)
 		printf(" => %d", print_string(arg));
 	if (strcmp(what, "int") == 0)
@@ -27,7 +47,7 @@ int main(int argc, char *argv[])
 		errno = 0;
 		const int result = read_int(&cell), error = errno;
 		printf("%d:%d%s ", result, cell,
-		       error == ERANGE ? "!" : result == EOF && error != 0 ? strerrorname_np(error) : "");
+		       error == ERANGE ? "!" : result == EOF && error != 0 ? error_name(error) : "");
 		struct pollfd more = {0, POLLIN, 0};
 		const int waited = error == EAGAIN ? poll(&more, 1, 60000) : -1;
 		if (waited == 0)

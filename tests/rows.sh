@@ -3,9 +3,10 @@
 # rows.sh FILE PROGRAM...: runs FILE's rows, each PROGRAM found by its name (and in $T/real).
 # row NAME COMMAND WANT [INPUT]: COMMAND runs in bash in a scratch folder, INPUT its standard
 # input; WANT is its status, a space, its output, then "2>" and its errors if any, with printf's
-# \ escapes. A guard before row skips it, saying why: on_host under an emulator
-# (CONBITS_EMULATOR), unsanitized in a sanitizer build, installed without CONBITS_MANDIR's pages,
-# needs TOOL where TOOL is not installed (Debian builds valgrind for some architectures only).
+# \ escapes. A guard before row skips it, saying why: unsanitized in a sanitizer build,
+# installed without CONBITS_MANDIR's pages, needs TOOL where TOOL is not installed (Debian builds
+# valgrind for some architectures only), where PROBE where the machine failed that probe.
+# CONBITS_EMULATOR, where the build names one, is what the programs are started through.
 set -u -o pipefail
 rows=$1 emulator=${CONBITS_EMULATOR:-} man=${CONBITS_MANDIR:-} passed=0 failed=0 skipped=0
 tests=$(dirname "$(realpath "$1")") # for what lies beside the rows
@@ -62,10 +63,17 @@ skip() { # REASON [GUARD...] row NAME ...
 	local reason=$1 && while [ "$1" != row ]; do shift; done
 	echo "skipped: $2: $reason" && skipped=$((skipped + 1))
 }
-on_host() { if [ -n "$emulator" ]; then skip "the emulator would stand between it and the program" "$@"; else "$@"; fi; }
 unsanitized() { if [ -n "${CONBITS_SANITIZED:-}" ]; then skip "the sanitizers' runtime changes it" "$@"; else "$@"; fi; }
 installed() { if [ -z "$man" ]; then skip "no installed man pages" "$@"; else "$@"; fi; }
 needs() { if ! command -v "$1" >/dev/null; then skip "no $1 here" "$@"; else "${@:2}"; fi; }
+# The machine asked, once, before the rows that depend on it: probe NAME REASON COMMAND... runs
+# COMMAND, and where it fails, the rows guarded by where NAME skip, saying REASON.
+declare -A failed_probe=()
+probe() { "${@:3}" >/dev/null 2>&1 || failed_probe[$1]=$2; }
+holds() { [ -z "${failed_probe[$1]-}" ]; }
+where() { if holds "$1"; then "${@:2}"; else skip "${failed_probe[$1]}" "${@:2}"; fi; }
+# PROGRAM ARG... runs with stdbuf's library preloaded, which an emulator may not load.
+unbuffered() { [ -z "$(stdbuf -o0 "$@" 2>&1 >/dev/null)" ]; }
 row() {
 	printf %b "${4-}" >"$T/in" && rm -rf "$T/work" && mkdir "$T/work"
 	(cd "$T/work" && eval "$2") <"$T/in" >"$T/out" 2>"$T/err"
