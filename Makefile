@@ -6,7 +6,7 @@ BUILD := build/release
 DEPS := bash scripts/deps.sh
 VERSION := $(shell sed -n 's/^  VERSION //p' CMakeLists.txt)
 
-.PHONY: all build demo test test-clang test-cross test-kernel test-arm64 sanitize lint bench install uninstall package dist clean
+.PHONY: all build demo test test-clang test-musl test-cross test-kernel sanitize lint bench install uninstall package dist clean
 
 # Configure, build and run the suite with one preset.
 suite = cmake --preset $(1) && cmake --build --preset $(1) && ctest --preset $(1)
@@ -35,6 +35,11 @@ test-clang:
 	@$(DEPS) clang
 	$(call suite,clang)
 
+# The same suite, built against musl (Debian's musl-dev) instead of glibc.
+test-musl:
+	@$(DEPS) musl
+	$(call suite,musl)
+
 # Cross-built for a Debian architecture (make test-cross ARCH=armhf) in build/ARCH, and the
 # suite run under qemu-user.
 test-cross:
@@ -46,9 +51,6 @@ test-cross:
 test-kernel:
 	$(if $(ARCH),,$(error make test-kernel needs ARCH, a Debian architecture: ARCH=s390x))
 	bash scripts/kernel.sh $(ARCH)
-
-test-arm64:
-	$(MAKE) test-cross ARCH=arm64
 
 sanitize:
 	@$(DEPS) test

@@ -32,12 +32,19 @@ int read_int(int32_t *cell)
 	// scanf converts the digits it has even when a read then fails: a number cut short by a
 	// failed read is no number. An error the caller left set cannot be told apart, and stays.
 	const bool failed_before = ferror(stdin) != 0;
+	// A number past even int64_t: glibc's scanf gives the nearest limit, musl's another value;
+	// both say ERANGE, which alone tells. The caller's errno stays unless something is said.
+	const int caller_errno = errno;
+	errno = 0;
 	int result = scanf(wide_int_format, &wide);
+	const bool too_wide = errno == ERANGE;
+	if (errno == 0)
+		errno = caller_errno;
 	if (!failed_before && ferror(stdin) != 0)
 		return EOF;
 	if (result != 1)
 		return result;
-	if (wide < INT32_MIN || wide > INT32_MAX) {
+	if (too_wide || wide < INT32_MIN || wide > INT32_MAX) {
 		errno = ERANGE;
 		return 0;
 	}

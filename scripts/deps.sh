@@ -1,77 +1,100 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# deps.sh GROUP...: installs the Debian packages that GROUP needs and this machine lacks.
-#   build      compile the programs and the library: debian/control's Build-Depends, less
-#              debhelper and those marked <!nocheck>
-#   test       run every test: all of Build-Depends but debhelper
+# deps.sh [-n] GROUP...: makes sure this machine has what GROUP needs.
+#   build      compile the programs and the library
+#   test       run every test
 #   package    make package: all of Build-Depends, and dpkg-buildpackage
 #   cross      the cross build for the Debian architecture ARCH (arm64 if unset), tested
 #              under qemu-user
-#   lint       the clang-tidy and cppcheck build
+#   musl       the build against musl (Debian's musl-dev)
+#   lint       the clang-tidy and cppcheck build, and shellcheck
 #   packaging  the checks of the packages: lintian, autopkgtest, reprotest
 #   clang      the build and the suite with clang (and its AddressSanitizer runtime)
 #   kernel     scripts/kernel.sh: qemu-system for every architecture, riscv64's firmware, cpio
 #   root       scripts/in-root.sh: debootstrap, to make a root of another release
-# When nothing is missing it does nothing and touches no network.
+# Where apt and dpkg are, apt reads debian/control's Build-Depends (its architecture lists,
+# alternatives and the nocheck profile that marks what only the tests need) and installs what
+# is missing: as root, or through sudo for one who may use it. With -n it only names it. When
+# nothing is missing it does nothing and touches no network. Elsewhere it looks for the
+# commands and the header that build and test need: what the build cannot do without stops
+# it, in one line; what only some rows need is named in one line, and those rows skip.
 set -euo pipefail
-cd "$(dirname "$0")/.."
+cd "${0%/*}/.."
+dry=
+[ "${1-}" != -n ] || { dry=1 && shift; }
 
-# Build-Depends, one a line, with " nocheck" after those the tests alone need.
-build_depends() {
-	awk '/^Build-Depends:/ { on = 1; sub(/^Build-Depends:/, "") }
-	     on && /^[^ \t]/ && !/^Build-Depends:/ { on = 0 }
-	     on { print }' debian/control | tr ',' '\n' |
-		sed -n 's/^[[:space:]]*\([a-z0-9][a-z0-9.+-]*\).*<!nocheck>.*/\1 nocheck/p; t; s/^[[:space:]]*\([a-z0-9][a-z0-9.+-]*\).*/\1/p'
-}
-mapfile -t depends < <(build_depends)
-build=(g++ gcc make) tests=() package=(dpkg-dev debhelper build-essential)
-for d in "${depends[@]}"; do
-	case $d in
-	debhelper-compat) ;;
-	*" nocheck") tests+=("${d% nocheck}") ;;
-	*) build+=("$d") ;;
+# Without apt: each tool by what it is, then the command or header that shows it is here.
+without_apt() {
+	local needed=() missing=() absent=() tool
+	case " $* " in *" build "* | *" test "*) needed+=("a C compiler:cc" "a C++20 compiler:c++" "CMake:cmake"
+		"Ninja:ninja" "make:make" "libdivide's header:libdivide.h") ;; esac
+	case " $* " in *" clang "*) needed+=("clang:clang" "clang++:clang++") ;; esac
+	case " $* " in *" lint "*) needed+=("clang-tidy:clang-tidy" "cppcheck:cppcheck" "shellcheck:shellcheck") ;; esac
+	for group; do
+		case $group in
+		build | test | clang | lint) ;;
+		package | cross | musl | packaging | kernel | root) echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;;
+		*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;;
+		esac
+	done
+	for tool in "${needed[@]}"; do
+		case ${tool#*:} in
+		*.h) printf '#include <%s>\n' "${tool#*:}" | c++ -E -x c++ - >/dev/null 2>&1 || missing+=("${tool%%:*}") ;;
+		*) command -v "${tool#*:}" >/dev/null || missing+=("${tool%%:*} (${tool#*:})") ;;
+		esac
+	done
+	if [ ${#missing[@]} -gt 0 ]; then
+		printf -v tool ', %s' "${missing[@]}" && echo "deps.sh: missing, and needed here: ${tool#, }" >&2 && exit 1
+	fi
+	case " $* " in *" test "*)
+		for tool in bc valgrind strace man groff pkg-config; do command -v $tool >/dev/null || absent+=("$tool"); done ;;
 	esac
-done
-lint=(clang-tidy cppcheck)
-cross=(qemu-user dpkg-dev)
-packaging=(lintian autopkgtest reprotest faketime disorderfs locales-all git)
-clang=(clang)
-kernel=(qemu-system-x86 qemu-system-arm qemu-system-ppc qemu-system-mips qemu-system-misc opensbi cpio dpkg-dev)
-root=(debootstrap git systemd-container)
+	[ ${#absent[@]} -eq 0 ] || echo "deps.sh: not here, so the rows that use them will skip: ${absent[*]}" >&2
+	exit 0
+}
+command -v apt-get >/dev/null && command -v dpkg >/dev/null || without_apt "$@"
 
-wanted=()
-for group in "$@"; do
+# Build-Depends as it stands, less debhelper, which only a package build needs.
+build_depends() {
+	sed -n '/^Build-Depends:/,/^[^ ]/{ /^ /p; }' debian/control | grep -v '^ *debhelper-compat' | tr -d '\n' | sed 's/, *$//'
+}
+profiles=nocheck wanted=()
+for group; do
 	case $group in
-	build) wanted+=("${build[@]}") ;;
-	test) wanted+=("${build[@]}" "${tests[@]}") ;;
-	package) wanted+=("${build[@]}" "${tests[@]}" "${package[@]}") ;;
-	lint) wanted+=("${build[@]}" "${lint[@]}") ;;
+	build) wanted+=("$(build_depends)" g++ gcc make) ;;
+	test) wanted+=("$(build_depends)" g++ gcc make) profiles= ;;
+	package) wanted+=("$(build_depends)" "debhelper-compat (= 13)" dpkg-dev build-essential) profiles= ;;
 	cross) # the compilers' names, from dpkg-architecture
 		command -v dpkg-architecture >/dev/null || bash "$0" dpkg-dev
 		gnu=$(dpkg-architecture -f -a"${ARCH:-arm64}" -qDEB_HOST_GNU_TYPE 2>/dev/null) ||
 			{ echo "deps.sh: not a Debian architecture: ${ARCH:-}" >&2; exit 1; }
-		wanted+=("${build[@]}" "${tests[@]}" "${cross[@]}" "g++-$gnu" "gcc-$gnu") ;;
-	packaging) wanted+=("${build[@]}" "${tests[@]}" "${package[@]}" "${packaging[@]}") ;;
-	clang) wanted+=("${build[@]}" "${tests[@]}" "${clang[@]}") ;;
-	kernel) wanted+=("${kernel[@]}") ;;
-	root) wanted+=("${root[@]}") ;;
+		wanted+=("$(build_depends)" qemu-user dpkg-dev "g++-$gnu" "gcc-$gnu") profiles= ;;
+	musl) wanted+=("$(build_depends)" g++ gcc make musl-dev linux-libc-dev) profiles= ;;
+	lint) wanted+=("$(build_depends)" clang-tidy cppcheck shellcheck) ;;
+	packaging) wanted+=("$(build_depends)" "debhelper-compat (= 13)" dpkg-dev build-essential lintian autopkgtest
+		reprotest faketime disorderfs locales-all git) profiles= ;;
+	clang) wanted+=("$(build_depends)" clang) profiles= ;;
+	kernel) wanted+=(qemu-system-x86 qemu-system-arm qemu-system-ppc qemu-system-mips qemu-system-misc opensbi cpio dpkg-dev) ;;
+	root) wanted+=(debootstrap git systemd-container qemu-user-static) ;;
 	dpkg-dev) wanted+=(dpkg-dev) ;;
 	*) echo "deps.sh: unknown group: $group" >&2; exit 1 ;;
 	esac
 done
+[ ${#wanted[@]} -gt 0 ] || exit 0
+deps=$(printf '%s, ' "${wanted[@]}") && deps=${deps%, }
+satisfy=(satisfy --no-install-recommends ${profiles:+-P "$profiles"} "$deps")
 
-# Installed, or waiting only for triggers (status t or W), as when another apt is running.
-missing=()
-for p in $(printf '%s\n' "${wanted[@]}" | sort -u); do
-	case $(dpkg-query -W -f='${db:Status-Abbrev}' "$p" 2>/dev/null) in
-	?[itW]*) ;;
-	*) missing+=("$p") ;;
-	esac
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+# What apt would install: nothing, and nothing more is done; or, where it cannot tell (its
+# lists are missing or old), all that the groups ask for, once its lists are new.
+if sim=$(apt-get -s -q -o Debug::NoLocking=1 "${satisfy[@]}" 2>/dev/null); then
+	missing=$(sed -n 's/^Inst \([^ ]*\).*/\1/p' <<<"$sim" | tr '\n' ' ')
+	[ -n "$missing" ] || exit 0
+else
+	missing="what $* need"
+fi
+[ -z "$dry" ] || { echo "${missing% }" && exit 0; }
 
-install="apt-get install -y --no-install-recommends ${missing[*]}"
-cannot() { echo "deps.sh: $1; as root, run: apt-get update && $install" >&2 && exit 1; }
+cannot() { echo "deps.sh: $1; as root, run: apt-get update && apt-get ${satisfy[*]@Q}" >&2 && exit 1; }
 # sudo only for one who may use it (its group, or no password needed), and asked once.
 if [ "$(id -u)" -eq 0 ]; then
 	sudo=()
@@ -80,6 +103,6 @@ elif command -v sudo >/dev/null && { id -nG | grep -qwE 'sudo|admin|wheel' || su
 else
 	cannot "missing Debian packages"
 fi
-echo "deps.sh: installing ${missing[*]}" >&2
-"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get install -y -q --no-install-recommends "$@"' \
-	apt "${missing[@]}" || cannot "could not install"
+echo "deps.sh: installing ${missing% }" >&2
+"${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get -y -q "$@"' \
+	apt "${satisfy[@]}" || cannot "could not install"

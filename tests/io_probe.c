@@ -1,12 +1,13 @@
 /* SPDX-License-Identifier: ISC */
 /* io_probe WHAT [ARG]: calls an io routine on the real standard streams, then writes " => "
  * and what it returned; io_probe strerror NAME writes the C library's text for the error NAME,
- * as the programs built beside it say it. Valid C and C++, for the consumers of either. */
+ * as the programs built beside it say it, and io_probe libc glibc's version, if it is glibc. Valid C and C++, for the consumers of either. */
 #include <conbits/io.h>
 #include <errno.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
+#include <unistd.h>
 
 /* The errors the rows name, by their names: their numbers differ from one architecture to
  * another, and their texts from one C library to another. */
@@ -28,9 +29,12 @@ static const char *error_name(int number)
 int main(int argc, char *argv[])
 {
 	const char *what = argc > 1 ? argv[1] : "", *arg = argc > 2 ? argv[2] : "";
+	static char text[64];
 	for (size_t i = 0; strcmp(what, "strerror") == 0 && i < known; i++)
 		if (strcmp(errors[i].name, arg) == 0)
 			puts(strerror(errors[i].number));
+	if (strcmp(what, "libc") == 0) /* glibc's name and version; nothing for another */
+		puts(confstr(_CS_GNU_LIBC_VERSION, text, sizeof text) > 0 ? text : "");
 	if (strcmp(what, "string") == 0)
 		printf(" => %d", print_string(arg));
 	if (strcmp(what, "int") == 0)
