@@ -56,8 +56,12 @@ sanitize:
 	@$(DEPS) test
 	$(call suite,sanitize)
 
+# Every shell script, and the row files that tests/rows.sh sources.
+SCRIPTS := scripts/*.sh tests/rows.sh tests/*.rows bench/run.sh .ci/run debian/tests/programs debian/tests/library
+
 lint:
 	@$(DEPS) test lint
+	shellcheck -S warning $(SCRIPTS)
 	$(call suite,lint)
 
 bench:

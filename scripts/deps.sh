@@ -87,12 +87,12 @@ satisfy=(satisfy --no-install-recommends ${profiles:+-P "$profiles"} "$deps")
 # What apt would install: nothing, and nothing more is done; or, where it cannot tell (its
 # lists are missing or old), all that the groups ask for, once its lists are new.
 if sim=$(apt-get -s -q -o Debug::NoLocking=1 "${satisfy[@]}" 2>/dev/null); then
-	missing=$(sed -n 's/^Inst \([^ ]*\).*/\1/p' <<<"$sim" | tr '\n' ' ')
-	[ -n "$missing" ] || exit 0
+	names=$(sed -n 's/^Inst \([^ ]*\).*/\1/p' <<<"$sim" | tr '\n' ' ')
+	[ -n "$names" ] || exit 0
 else
-	missing="what $* need"
+	names="what $* need"
 fi
-[ -z "$dry" ] || { echo "${missing% }" && exit 0; }
+[ -z "$dry" ] || { echo "${names% }" && exit 0; }
 
 cannot() { echo "deps.sh: $1; as root, run: apt-get update && apt-get ${satisfy[*]@Q}" >&2 && exit 1; }
 # sudo only for one who may use it (its group, or no password needed), and asked once.
@@ -103,6 +103,6 @@ elif command -v sudo >/dev/null && { id -nG | grep -qwE 'sudo|admin|wheel' || su
 else
 	cannot "missing Debian packages"
 fi
-echo "deps.sh: installing ${missing% }" >&2
+echo "deps.sh: installing ${names% }" >&2
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get -y -q "$@"' \
 	apt "${satisfy[@]}" || cannot "could not install"

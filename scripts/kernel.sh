@@ -69,8 +69,9 @@ root=$build/kernel/root && rm -rf "$build/kernel" && mkdir -p "$root"/usr/{bin,s
 for d in bin sbin lib lib64; do ln -s "usr/$d" "$root/$d"; done
 unpack() { local deb && for deb; do dpkg-deb --fsys-tarfile "$deb" | tar -x --keep-directory-symlink -C "$root"; done; }
 unpack "$(fetch "$release" "$karch" "$image")"
-vmlinuz=$(ls "$root"/boot/vmlinu[xz]-* | head -n 1) && mv "$vmlinuz" "$build/kernel/vmlinuz" && rm -rf "$root"/boot "$root"/lib/modules "$root"/usr/lib/modules
-mapfile -t debs < <(fetch "$release" "$arch" $(closure "$release" "$arch" "${tools[@]}"))
+vmlinuz=$(ls "$root"/boot/vmlinu[xz]-* | head -n 1) && mv "$vmlinuz" "$build/kernel/vmlinuz" && rm -rf "${root:?}"/boot "$root"/lib/modules "$root"/usr/lib/modules
+mapfile -t closed < <(closure "$release" "$arch" "${tools[@]}")
+mapfile -t debs < <(fetch "$release" "$arch" "${closed[@]}")
 unpack "${debs[@]}"
 [ -e "$root/usr/bin/bash" ] || ln -s bash-static "$root/usr/bin/bash"
 ln -sf busybox "$root/usr/bin/sh"

@@ -9,6 +9,7 @@
 # CONBITS_EMULATOR, where the build names one, is what the programs are started through.
 set -u -o pipefail
 rows=$1 emulator=${CONBITS_EMULATOR:-} man=${CONBITS_MANDIR:-} passed=0 failed=0 skipped=0
+# shellcheck disable=SC2034
 tests=$(dirname "$(realpath "$1")") # for what lies beside the rows
 shift
 exec 3>&1 # a row's notes for the log
@@ -26,7 +27,7 @@ for p in "$@"; do
 done
 PATH=$T/bin:$PATH
 # Other programs' messages in English; a preloaded library may come before the sanitizers'.
-export LC_ALL=C LANGUAGE= ASAN_OPTIONS=verify_asan_link_order=0
+export LC_ALL=C LANGUAGE='' ASAN_OPTIONS=verify_asan_link_order=0
 # The thread library, preloaded into the program and not into the emulator: env $preload ...
 preload=LD_PRELOAD=$T/real/libthread_preload.so
 [ -z "$emulator" ] || preload=QEMU_SET_ENV=$preload
@@ -84,6 +85,7 @@ row() {
 		"$(printf %b "$3" | sed -n l | head -n 20)" "$(sed -n l "$T/got" | head -n 20)"
 }
 
+# shellcheck source=/dev/null
 . "$rows"
 echo "$rows: $passed passed, $failed failed, $skipped skipped"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
