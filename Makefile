@@ -6,7 +6,7 @@ BUILD := build/release
 DEPS := bash scripts/deps.sh
 VERSION := $(shell sed -n 's/^  VERSION //p' CMakeLists.txt)
 
-.PHONY: all build demo test test-clang test-musl test-cross test-kernel sanitize lint bench install uninstall package dist clean
+.PHONY: all build demo test test-clang test-musl static test-cross test-kernel sanitize lint bench install uninstall package dist clean
 
 # Configure, build and run the suite with one preset.
 suite = cmake --preset $(1) && cmake --build --preset $(1) && ctest --preset $(1)
@@ -40,6 +40,11 @@ test-musl:
 	@$(DEPS) musl
 	$(call suite,musl)
 
+# The programs linked statically against musl, for this machine or ARCH, tested, and packed in
+# build/static/conbits-VERSION-ARCH.tar.gz: programs to copy to any Linux of that architecture.
+static:
+	bash scripts/static.sh $(or $(ARCH),$(shell dpkg --print-architecture))
+
 # Cross-built for a Debian architecture (make test-cross ARCH=armhf) in build/ARCH, and the
 # suite run under qemu-user.
 test-cross:
@@ -47,10 +52,11 @@ test-cross:
 	@ARCH=$(ARCH) $(DEPS) cross
 	export ARCH=$(ARCH) && $(call suite,cross)
 
-# The same build, its rows run under Debian's own kernel for ARCH in qemu-system.
+# The same build, or with STATIC=1 the static one, its rows run under Debian's own kernel for
+# ARCH in qemu-system.
 test-kernel:
 	$(if $(ARCH),,$(error make test-kernel needs ARCH, a Debian architecture: ARCH=s390x))
-	bash scripts/kernel.sh $(ARCH)
+	STATIC=$(STATIC) bash scripts/kernel.sh $(ARCH)
 
 sanitize:
 	@$(DEPS) test

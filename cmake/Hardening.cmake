@@ -14,8 +14,10 @@ if(CONBITS_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Position-independent executables, linked as such.
-set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+# Position-independent executables, linked as such, unless a static build says otherwise.
+if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
+  set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+endif()
 include(CheckPIESupported)
 check_pie_supported()
 

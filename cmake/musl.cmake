@@ -1,11 +1,15 @@
 # SPDX-License-Identifier: ISC
 # Built against musl rather than glibc: Debian's musl-dev, through the gcc specs file it ships,
 # which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
-# with CONBITS_ARCH for that Debian architecture through cross.cmake. musl has no kernel
-# headers of its own: the seccomp filter's come from Debian's, and so does libdivide's header,
-# from a folder that holds nothing else, so that glibc's headers never come before musl's.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH)
-if(CONBITS_ARCH)
+# with CONBITS_ARCH for that Debian architecture, through cross.cmake where it is another.
+# CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its specs
+# file rewritten there to name its own paths), and CONBITS_STATIC links the programs statically.
+# musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
+# libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
+execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
+  ERROR_QUIET)
+if(CONBITS_ARCH AND NOT CONBITS_ARCH STREQUAL native)
   include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
   set(kernel_headers /usr/${GNU_TYPE}/include)
   set(asm ${kernel_headers}/asm)
@@ -16,12 +20,20 @@ else()
   execute_process(COMMAND gcc -print-multiarch OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
   set(kernel_headers /usr/include)
   set(asm ${kernel_headers}/${multiarch}/asm)
-  set(CMAKE_SYSTEM_NAME Linux) # another C library than this machine's: its programs run, others do not link
+  # Another C library than this machine's: what is built here runs, but nothing links with it.
+  set(CMAKE_SYSTEM_NAME Linux)
 endif()
 string(REPLACE "-gnu" "-musl" musl ${GNU_TYPE})
-set(specs /usr/lib/${musl}/musl-gcc.specs)
+set(specs ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
 if(NOT EXISTS ${specs})
-  message(FATAL_ERROR "no ${specs}: musl-dev for this architecture is not installed")
+  message(FATAL_ERROR "no ${specs}: musl-dev for this architecture is not there")
+endif()
+if(CONBITS_MUSL_ROOT)
+  file(READ ${specs} text)
+  string(REPLACE " /usr/" " ${CONBITS_MUSL_ROOT}/usr/" text "${text}")
+  string(REPLACE "-L/usr/" "-L${CONBITS_MUSL_ROOT}/usr/" text "${text}")
+  set(specs ${CONBITS_MUSL_ROOT}/musl-gcc.specs)
+  file(WRITE ${specs} "${text}")
 endif()
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
@@ -29,10 +41,16 @@ foreach(link linux asm-generic libdivide.h)
   file(CREATE_LINK ${kernel_headers}/${link} ${headers}/${link} SYMBOLIC)
 endforeach()
 file(CREATE_LINK ${asm} ${headers}/asm SYMBOLIC)
-set(CMAKE_C_FLAGS_INIT "-specs ${specs} -idirafter ${headers}")
-set(CMAKE_CXX_FLAGS_INIT "-specs ${specs} -idirafter ${headers}")
+set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${headers})
+set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${headers})
+set(CMAKE_C_FLAGS_INIT "-specs ${specs}")
+set(CMAKE_CXX_FLAGS_INIT "-specs ${specs}")
 # g++ names libstdc++ on every link, glibc's build of it: kept only where something uses it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--as-needed)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--as-needed)
+if(CONBITS_STATIC)
+  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static")
+  set(CMAKE_POSITION_INDEPENDENT_CODE OFF) # a static program, not a static PIE: musl's specs know no rcrt1
+endif()
 set(CMAKE_DISABLE_FIND_PACKAGE_libdivide ON)
 set(LIBDIVIDE_INCLUDE_DIR ${headers} CACHE PATH "libdivide's header, alone in its folder")

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: ISC
 # kernel.sh ARCH: the suite's rows under Debian's own kernel for the Debian architecture ARCH,
 # booted by qemu-system, where the seccomp filter that qemu-user refuses is real. Builds as
-# make test-cross does (build/ARCH), fetches the kernel and the guest's tools of ARCH from
-# Debian's archive with a private apt state, packs them with the programs, the helpers and the
-# rows into an initramfs, boots it, and prints the guest's uname -a and each row file's
+# make test-cross does (build/ARCH), or with STATIC=1 as make static does (build/static/ARCH),
+# fetches the kernel and the guest's tools of ARCH from Debian's archive with a private apt
+# state, packs them with the programs, the helpers and the rows into an initramfs, boots it,
+# and prints the guest's uname -a and each row file's
 # summary. Fails if a row fails or the guest does not finish within CONBITS_KERNEL_MINUTES (60).
-# What it downloads is kept in CONBITS_KERNELS (/var/tmp/conbits-kernels).
+# What it downloads is kept in CONBITS_DEBS (/var/tmp/conbits-debs).
 #   bash scripts/kernel.sh s390x
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -34,45 +35,26 @@ EOF
 tools=(bash-static busybox-static coreutils sed grep mawk diffutils findutils util-linux bsdutils
 	strace bc libc-bin libc6)
 
-if [ "$arch" = "$(dpkg --print-architecture)" ]; then bash scripts/deps.sh test kernel; else ARCH=$arch bash scripts/deps.sh cross kernel; fi
-ARCH=$arch cmake --preset cross >/dev/null && ARCH=$arch cmake --build --preset cross
-build=build/$arch
+bash scripts/deps.sh kernel
+if [ -n "${STATIC:-}" ]; then # the programs and helpers linked statically against musl
+	bash scripts/static.sh "$arch" --build && build=build/static/$arch
+else
+	if [ "$arch" = "$(dpkg --print-architecture)" ]; then bash scripts/deps.sh test; else ARCH=$arch bash scripts/deps.sh cross; fi
+	ARCH=$arch cmake --preset cross >/dev/null && ARCH=$arch cmake --build --preset cross && build=build/$arch
+fi
 
-keep=${CONBITS_KERNELS:-/var/tmp/conbits-kernels}
-apt_for() { # RELEASE ARCH APT-COMMAND...: apt with a private state, that release and architecture alone
-	local state=$keep/apt/$1-$2
-	if [ ! -d "$state/lists" ]; then
-		mkdir -p "$state/lists/partial" "$state/archives/partial" && : >"$state/status"
-		echo "deb [arch=$2] ${CONBITS_MIRROR:-http://deb.debian.org/debian} $1 main" >"$state/sources.list"
-	fi
-	"${@:3}" -q -o Dir::State="$state" -o Dir::State::Lists="$state/lists" -o Dir::State::status="$state/status" \
-		-o Dir::Cache="$state" -o Dir::Cache::archives="$state/archives" -o Dir::Etc::SourceList="$state/sources.list" \
-		-o Dir::Etc::SourceParts=/dev/null -o APT::Architecture="$2" -o APT::Architectures::="$2" -o Debug::NoLocking=1 -o APT::Sandbox::User=root
-}
-listed() { ls "$keep/apt/$1-$2/lists/"*_Packages >/dev/null 2>&1 || apt_for "$1" "$2" apt-get update >/dev/null; }
-fetch() { # RELEASE ARCH PACKAGE...: each downloaded once into the kept folder; their files named
-	local dir=$keep/debs/$1-$2 p && mkdir -p "$dir"
-	for p in "${@:3}"; do
-		ls "$dir/${p}"_*.deb >/dev/null 2>&1 || (cd "$dir" && apt_for "$1" "$2" apt-get download "$p" >/dev/null)
-		ls "$dir/${p}"_*.deb
-	done
-}
-closure() { # RELEASE ARCH PACKAGE...: with what they need, recursively
-	apt_for "$1" "$2" apt-cache depends --recurse --no-recommends --no-suggests --no-conflicts --no-breaks \
-		--no-replaces --no-enhances "${@:3}" | grep -v '^[ <]' | sort -u
-}
+. scripts/archive.sh
 
 # The kernel: the package that the flavour's metapackage depends on, the image inside it.
 listed "$release" "$karch" && listed "$release" "$arch"
 image=$(apt_for "$release" "$karch" apt-cache depends "$kernel" | sed -n 's/^  Depends: \(linux-image-[0-9].*\)/\1/p' | head -n 1)
 root=$build/kernel/root && rm -rf "$build/kernel" && mkdir -p "$root"/usr/{bin,sbin,lib,lib64} "$root/boot"
 for d in bin sbin lib lib64; do ln -s "usr/$d" "$root/$d"; done
-unpack() { local deb && for deb; do dpkg-deb --fsys-tarfile "$deb" | tar -x --keep-directory-symlink -C "$root"; done; }
-unpack "$(fetch "$release" "$karch" "$image")"
+unpack "$root" "$(fetch "$release" "$karch" "$image")"
 vmlinuz=$(ls "$root"/boot/vmlinu[xz]-* | head -n 1) && mv "$vmlinuz" "$build/kernel/vmlinuz" && rm -rf "${root:?}"/boot "$root"/lib/modules "$root"/usr/lib/modules
 mapfile -t closed < <(closure "$release" "$arch" "${tools[@]}")
 mapfile -t debs < <(fetch "$release" "$arch" "${closed[@]}")
-unpack "${debs[@]}"
+unpack "$root" "${debs[@]}"
 [ -e "$root/usr/bin/bash" ] || ln -s bash-static "$root/usr/bin/bash"
 ln -sf busybox "$root/usr/bin/sh"
 

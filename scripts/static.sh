@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: ISC
+# static.sh ARCH [--build]: the three programs linked statically against musl, for the Debian
+# architecture ARCH, by Debian's compiler for it and Debian's musl-dev of ARCH, unpacked beside
+# the packages that scripts/archive.sh keeps (no root needed, nothing installed for it); in
+# build/static/ARCH. Then the rows against
+# them, under qemu-user for another architecture than this machine's, and the tarball
+# build/static/conbits-VERSION-ARCH.tar.gz: the programs, their man pages, README and LICENSE.
+# The tarball's bytes hang on the commit alone: its files' times are the commit's, their owner
+# root, their order by name. With --build, the build alone.
+#   bash scripts/static.sh armhf
+set -euo pipefail
+cd "$(dirname "$0")/.."
+[ $# -ge 1 ] || { echo "usage: scripts/static.sh ARCH [--build]" >&2; exit 2; }
+export ARCH=$1
+native=$(dpkg --print-architecture)
+if [ "$ARCH" = "$native" ]; then bash scripts/deps.sh test; else bash scripts/deps.sh cross; fi
+
+# musl-dev and musl of ARCH, as dpkg would lay them out.
+. scripts/archive.sh
+release=$(release_for "$ARCH") build=build/static/$ARCH
+export CONBITS_MUSL_ROOT=$keep/musl/$release-$ARCH
+if [ ! -e "$CONBITS_MUSL_ROOT/.unpacked" ]; then
+	rm -rf "$CONBITS_MUSL_ROOT" && mkdir -p "$CONBITS_MUSL_ROOT"
+	mapfile -t debs < <(fetch "$release" "$ARCH" musl-dev musl)
+	unpack "$CONBITS_MUSL_ROOT" "${debs[@]}" && touch "$CONBITS_MUSL_ROOT/.unpacked"
+fi
+cmake --preset static >/dev/null && cmake --build --preset static
+[ "${2:-}" != --build ] || exit 0
+ctest --preset static
+
+version=$(sed -n 's/^  VERSION //p' CMakeLists.txt) && name=conbits-$version-$ARCH
+stage=$build/$name && rm -rf "$stage" && mkdir -p "$stage"
+gnu=$(dpkg-architecture -f -a"$ARCH" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+for p in powlog greeter echoback; do
+	"$gnu-strip" -o "$stage/$p" "$build/$p/$p" && cp "$p/$p.1" "$stage/"
+done
+cp README.md LICENSE "$stage/"
+epoch=$(git log -1 --format=%ct 2>/dev/null || stat -c %Y CMakeLists.txt)
+tar -C "$build" --sort=name --mtime="@$epoch" --owner=0 --group=0 --numeric-owner --mode=u+w,go-w,a+rX \
+	--format=gnu -c "$name" | gzip -9n >"build/static/$name.tar.gz"
+echo "build/static/$name.tar.gz"
