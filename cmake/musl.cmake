@@ -6,7 +6,6 @@
 # file rewritten there to name its own paths), and CONBITS_STATIC links the programs statically.
 # musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
 # libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
-set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
   ERROR_QUIET)
 if(CONBITS_ARCH AND NOT CONBITS_ARCH STREQUAL native)
@@ -23,6 +22,7 @@ else()
   # Another C library than this machine's: what is built here runs, but nothing links with it.
   set(CMAKE_SYSTEM_NAME Linux)
 endif()
+set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
 string(REPLACE "-gnu" "-musl" musl ${GNU_TYPE})
 set(specs ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
 if(NOT EXISTS ${specs})
@@ -37,10 +37,11 @@ if(CONBITS_MUSL_ROOT)
 endif()
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
-foreach(link linux asm-generic libdivide.h)
+foreach(link linux asm-generic)
   file(CREATE_LINK ${kernel_headers}/${link} ${headers}/${link} SYMBOLIC)
 endforeach()
 file(CREATE_LINK ${asm} ${headers}/asm SYMBOLIC)
+file(CREATE_LINK /usr/include/libdivide.h ${headers}/libdivide.h SYMBOLIC) # the same everywhere
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${headers})
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${headers})
 set(CMAKE_C_FLAGS_INIT "-specs ${specs}")

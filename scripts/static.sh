@@ -25,7 +25,8 @@ if [ ! -e "$CONBITS_MUSL_ROOT/.unpacked" ]; then
 	mapfile -t debs < <(fetch "$release" "$ARCH" musl-dev musl)
 	unpack "$CONBITS_MUSL_ROOT" "${debs[@]}" && touch "$CONBITS_MUSL_ROOT/.unpacked"
 fi
-cmake --preset static >/dev/null && cmake --build --preset static
+cmake --preset static >/dev/null
+cmake --build --preset static
 [ "${2:-}" != --build ] || exit 0
 ctest --preset static
 
