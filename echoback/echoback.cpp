@@ -165,11 +165,24 @@ static char *start_message(const char *lead)
 	return stpcpy(mid_line ? stpcpy(message, "\n") : message, lead);
 }
 
-// Says what failed and why, in the C library's words, and ends the program. Untranslated:
-// with no call to setlocale the program's locale is C, whatever the environment says.
+// The C library's words for an error, untranslated. glibc's strerror goes through its message
+// catalogues, which since 2.41 allocate, and so ask the kernel for randomness, a call that the
+// filter refuses: its own strerrordesc_np reads the table alone. musl's strerror only reads its
+// table; and with no call to setlocale, any library's locale is C.
+static const char *reason(int error)
+{
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || __GLIBC_MINOR__ >= 32)
+	const char *words = strerrordesc_np(error);
+	return words != nullptr ? words : "Unknown error";
+#else
+	return strerror(error);
+#endif
+}
+
+// Says what failed and why, and ends the program.
 [[noreturn]] static void failure(const char *lead, int error)
 {
-	fail_with(stpcpy(start_message(lead), strerror(error)));
+	fail_with(stpcpy(start_message(lead), reason(error)));
 }
 
 // No new privileges, then the filter, on every thread: one that a preloaded library started
