@@ -65,6 +65,25 @@ if [ $wide -ne 0 ]; then
 	echo "  run again on a quieter machine, or with more rounds"
 fi
 
+# The static programs (make static) against this build: for a short run, start-up is most of
+# the time, and musl's is smaller. Where make static cannot build (not on Debian), said so.
+arch=$(dpkg --print-architecture 2>/dev/null || true) st=build/static/$arch
+echo
+if [ -n "$arch" ] && bash scripts/static.sh "$arch" --build >/dev/null 2>&1; then
+	echo "static: the programs linked statically against musl ($st), against this build"
+	mapfile -t lines < <("$b/bench/proctime" "$runs" -- "$st/greeter/greeter" -- "$b/greeter/greeter" \
+		-- "$st/powlog/powlog" 2 0 -- "$powlog" 2 0 -- "$st/powlog/powlog" 2 63 -- "$powlog" 2 63 \
+		-- "$st/powlog/powlog" 7 22 -- "$powlog" 7 22)
+	printf '%-30s %13s %13s %7s  %s\n' "" "static" "this build" "ratio" "spread (quartiles)"
+	labels=(greeter "powlog 2 0" "powlog 2 63" "powlog 7 22")
+	for i in "${!labels[@]}"; do
+		# shellcheck disable=SC2086
+		row "${labels[i]}" ${lines[i]}
+	done
+else
+	echo "static: no static build here (make static needs Debian's archive and musl-dev)"
+fi
+
 echo
 echo "Derived from the medians above:"
 awk -v a="${ours[2 63]}" -v a0="${ours[2 0]}" -v t="${theirs[2 63]}" -v t0="${theirs[2 0]}" 'BEGIN {

@@ -74,6 +74,9 @@ declare -A failed_probe=()
 probe() { "${@:3}" >/dev/null 2>&1 || failed_probe[$1]=$2; }
 holds() { [ -z "${failed_probe[$1]-}" ]; }
 where() { if holds "$1"; then "${@:2}"; else skip "${failed_probe[$1]}" "${@:2}"; fi; }
+# PROGRAM ARG... runs in a root that holds nothing but it, as a user namespace's chroot: a
+# static program needs nothing more.
+alone() { local root=$T/alone/$1 && mkdir -p "$root" && cp "$T/real/$1" "$root/" && unshare -r --root="$root" "/$1" "${@:2}"; }
 # PROGRAM ARG... runs with stdbuf's library preloaded, which an emulator may not load.
 unbuffered() { [ -z "$(stdbuf -o0 "$@" 2>&1 >/dev/null)" ]; }
 row() {
