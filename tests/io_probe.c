@@ -14,7 +14,7 @@
 static const struct {
 	const char *name;
 	int number;
-} errors[] = {{"EAGAIN", EAGAIN}, {"EINVAL", EINVAL}, {"EIO", EIO}, {"EISDIR", EISDIR},
+} errors[] = {{"EAGAIN", EAGAIN}, {"EINVAL", EINVAL}, {"ERANGE", ERANGE}, {"EIO", EIO}, {"EISDIR", EISDIR},
 	      {"ENOMEM", ENOMEM}, {"ENOTCONN", ENOTCONN}};
 static const size_t known = sizeof errors / sizeof errors[0];
 
@@ -41,6 +41,12 @@ int main(int argc, char *argv[])
 		printf(" => %d", print_int((int32_t)strtol(arg, NULL, 10)));
 	if (strcmp(what, "nl") == 0)
 		printf(" => %d", print_nl());
+	if (strcmp(what, "errno") == 0) { /* read_int leaves the caller's errno, unless it says more */
+		int32_t cell = 0;
+		errno = EDOM;
+		const int result = read_int(&cell), error = errno;
+		printf(" => %d %s", result, error == EDOM ? "EDOM kept" : error_name(error));
+	}
 	if (strcmp(what, "mixed") == 0) /* one buffer, shared with printf */
 		print_string("a"), print_nl(), printf("b"), print_int(3), printf("c"), print_nl();
 	/* read: result:cell for each call, into a cell holding 99, with ! for a number out of range
