@@ -23,33 +23,21 @@ cd "${0%/*}/.."
 dry=
 [ "${1-}" != -n ] || { dry=1 && shift; }
 
-# Without apt: each tool by what it is, then the command or header that shows it is here.
+# Without apt: the commands and the header that build and test need, each named by what it is.
 without_apt() {
-	local needed=() missing=() absent=() tool
-	case " $* " in *" build "* | *" test "*) needed+=("a C compiler:cc" "a C++20 compiler:c++" "CMake:cmake"
-		"Ninja:ninja" "make:make" "libdivide's header:libdivide.h") ;; esac
-	case " $* " in *" clang "*) needed+=("clang:clang" "clang++:clang++") ;; esac
-	case " $* " in *" lint "*) needed+=("clang-tidy:clang-tidy" "cppcheck:cppcheck" "shellcheck:shellcheck") ;; esac
+	local missing=() absent=() tool group
 	for group; do
-		case $group in
-		build | test | clang | lint) ;;
-		package | cross | musl | packaging | kernel | root) echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;;
-		*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;;
-		esac
+		case $group in build | test) ;; package | cross | musl | lint | packaging | clang | kernel | root)
+			echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;;
+		*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;; esac
 	done
-	for tool in "${needed[@]}"; do
-		case ${tool#*:} in
-		*.h) printf '#include <%s>\n' "${tool#*:}" | c++ -E -x c++ - >/dev/null 2>&1 || missing+=("${tool%%:*}") ;;
-		*) command -v "${tool#*:}" >/dev/null || missing+=("${tool%%:*} (${tool#*:})") ;;
-		esac
+	for tool in "a C compiler:cc" "a C++20 compiler:c++" CMake:cmake Ninja:ninja make:make; do
+		command -v "${tool#*:}" >/dev/null || missing+=("${tool%:*} (${tool#*:})")
 	done
-	if [ ${#missing[@]} -gt 0 ]; then
-		printf -v tool ', %s' "${missing[@]}" && echo "deps.sh: missing, and needed here: ${tool#, }" >&2 && exit 1
-	fi
-	case " $* " in *" test "*)
-		for tool in bc valgrind strace man groff pkg-config; do command -v $tool >/dev/null || absent+=("$tool"); done ;;
-	esac
-	[ ${#absent[@]} -eq 0 ] || echo "deps.sh: not here, so the rows that use them will skip: ${absent[*]}" >&2
+	echo '#include <libdivide.h>' | c++ -E -x c++ - >/dev/null 2>&1 || missing+=("libdivide's header")
+	[ ${#missing[@]} -eq 0 ] || { printf -v tool ', %s' "${missing[@]}" && echo "deps.sh: missing, and needed here: ${tool#, }" >&2 && exit 1; }
+	for tool in bc valgrind strace man groff pkg-config; do command -v $tool >/dev/null || absent+=("$tool"); done
+	case " $* " in *" test "*) [ ${#absent[@]} -eq 0 ] || echo "deps.sh: not here, so the rows that use them will skip: ${absent[*]}" >&2 ;; esac
 	exit 0
 }
 command -v apt-get >/dev/null && command -v dpkg >/dev/null || without_apt "$@"
