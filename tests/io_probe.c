@@ -29,12 +29,13 @@ static const char *error_name(int number)
 int main(int argc, char *argv[])
 {
 	const char *what = argc > 1 ? argv[1] : "", *arg = argc > 2 ? argv[2] : "";
-	static char text[64];
 	for (size_t i = 0; strcmp(what, "strerror") == 0 && i < known; i++)
 		if (strcmp(errors[i].name, arg) == 0)
 			puts(strerror(errors[i].number));
-	if (strcmp(what, "libc") == 0) /* glibc's name and version; nothing for another */
+	if (strcmp(what, "libc") == 0) { /* glibc's name and version; nothing for another */
+		static char text[64];
 		puts(confstr(_CS_GNU_LIBC_VERSION, text, sizeof text) > 0 ? text : "");
+	}
 	if (strcmp(what, "string") == 0)
 		printf(" => %d", print_string(arg));
 	if (strcmp(what, "int") == 0)
