@@ -62,6 +62,7 @@ ln -sf busybox "$root/usr/bin/sh"
 mkdir -p "$root/conbits/bin" "$root/conbits/tests"
 cp "$build"/powlog/powlog "$build"/greeter/greeter "$build"/echoback/echoback "$build"/tests/io_probe \
 	"$build"/tests/on_fd "$build"/tests/seccomp_probe "$build"/tests/libthread_preload.so "$root/conbits/bin/"
+[ ! -e "$build/tests/echoback_threaded" ] || cp "$build/tests/echoback_threaded" "$root/conbits/bin/"
 cp tests/rows.sh tests/{powlog,greeter,echoback,readme}.rows "$root/conbits/tests/" && cp README.md "$root/conbits/"
 cat >"$root/init" <<'EOF'
 #!/bin/busybox sh
