@@ -18,12 +18,18 @@ if [ "$ARCH" = "$native" ]; then bash scripts/deps.sh test; else bash scripts/de
 
 # musl-dev and musl of ARCH, as dpkg would lay them out.
 . scripts/archive.sh
+# Without their debug sections, which the programs would not carry anyway: trixie's riscv64
+# musl has debug relocations that bookworm's linker cannot read.
 release=$(release_for "$ARCH") build=build/static/$ARCH
+gnu=$(dpkg-architecture -f -a"$ARCH" -qDEB_HOST_GNU_TYPE 2>/dev/null)
+# shellcheck disable=SC2154 # keep: the folder that archive.sh keeps
 export CONBITS_MUSL_ROOT=$keep/musl/$release-$ARCH
-if [ ! -e "$CONBITS_MUSL_ROOT/.unpacked" ]; then
+if [ ! -e "$CONBITS_MUSL_ROOT/.ready" ]; then
 	rm -rf "$CONBITS_MUSL_ROOT" && mkdir -p "$CONBITS_MUSL_ROOT"
 	mapfile -t debs < <(fetch "$release" "$ARCH" musl-dev musl)
-	unpack "$CONBITS_MUSL_ROOT" "${debs[@]}" && touch "$CONBITS_MUSL_ROOT/.unpacked"
+	unpack "$CONBITS_MUSL_ROOT" "${debs[@]}"
+	find "$CONBITS_MUSL_ROOT/usr/lib" -name '*.[oa]' -exec "$gnu-objcopy" --strip-debug {} \;
+	touch "$CONBITS_MUSL_ROOT/.ready"
 fi
 cmake --preset static >/dev/null
 cmake --build --preset static
@@ -32,7 +38,6 @@ ctest --preset static
 
 version=$(sed -n 's/^  VERSION //p' CMakeLists.txt) && name=conbits-$version-$ARCH
 stage=$build/$name && rm -rf "$stage" && mkdir -p "$stage"
-gnu=$(dpkg-architecture -f -a"$ARCH" -qDEB_HOST_GNU_TYPE 2>/dev/null)
 for p in powlog greeter echoback; do
 	"$gnu-strip" -o "$stage/$p" "$build/$p/$p" && cp "$p/$p.1" "$stage/"
 done
