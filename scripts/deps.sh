@@ -12,6 +12,7 @@
 #   clang      the build and the suite with clang (and its AddressSanitizer runtime)
 #   kernel     scripts/kernel.sh: qemu-system for every architecture, riscv64's firmware, cpio
 #   root       scripts/in-root.sh: debootstrap, to make a root of another release
+#   foreign    scripts/in-root.sh with ARCH: qemu-user-static, which binfmt_misc runs
 # Where apt and dpkg are, apt reads debian/control's Build-Depends (its architecture lists,
 # alternatives and the nocheck profile that marks what only the tests need) and installs what
 # is missing: as root, or through sudo for one who may use it. With -n it only names it. When
@@ -27,7 +28,7 @@ dry=
 without_apt() {
 	local missing=() absent=() tool group
 	for group; do
-		case $group in build | test) ;; package | cross | musl | lint | packaging | clang | kernel | root)
+		case $group in build | test) ;; package | cross | musl | lint | packaging | clang | kernel | root | foreign)
 			echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;;
 		*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;; esac
 	done
@@ -63,7 +64,8 @@ for group; do
 		reprotest faketime disorderfs locales-all git) profiles= ;;
 	clang) wanted+=("$(build_depends)" clang) profiles= ;;
 	kernel) wanted+=(qemu-system-x86 qemu-system-arm qemu-system-ppc qemu-system-mips qemu-system-misc opensbi cpio dpkg-dev) ;;
-	root) wanted+=(debootstrap git systemd-container qemu-user-static) ;;
+	root) wanted+=(debootstrap git systemd-container) ;;
+	foreign) wanted+=(qemu-user-static binfmt-support) ;;
 	dpkg-dev) wanted+=(dpkg-dev) ;;
 	*) echo "deps.sh: unknown group: $group" >&2; exit 1 ;;
 	esac

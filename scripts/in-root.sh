@@ -21,7 +21,7 @@ mirror=${CONBITS_MIRROR:-http://deb.debian.org/debian}
 base=$roots/$release${ARCH:+-$ARCH}
 
 if [ ! -d "$base" ]; then
-	bash "$src/scripts/deps.sh" root
+	bash "$src/scripts/deps.sh" root ${ARCH:+foreign}
 	mkdir -p "$roots"
 	rm -rf "$base.new"
 	debootstrap ${ARCH:+--arch="$ARCH"} --variant=minbase --include=g++,cmake,ninja-build,make,git,ca-certificates \
@@ -34,6 +34,7 @@ if [ ! -d "$base" ]; then
 fi
 # A foreign root's programs run where binfmt_misc hands them to qemu-user-static.
 if [ -n "${ARCH:-}" ] && ! chroot "$base" /bin/true 2>/dev/null; then
+	bash "$src/scripts/deps.sh" foreign
 	mountpoint -q /proc/sys/fs/binfmt_misc || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
 	update-binfmts --enable >/dev/null 2>&1 || true
 	chroot "$base" /bin/true || { echo "in-root.sh: this kernel runs no $ARCH program, even through qemu-user" >&2; exit 1; }
