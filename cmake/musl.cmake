@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: ISC
-# Built against musl rather than glibc: Debian's musl-dev, through the gcc specs file it ships,
-# which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
+# Built against musl rather than glibc: Debian's musl-dev, through the gcc option file it ships
+# (musl-gcc's), which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
 # with CONBITS_ARCH for that Debian architecture, through cross.cmake where it is another.
-# CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its specs
+# CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its option
 # file rewritten there to name its own paths), and CONBITS_STATIC links the programs statically.
 # musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
 # libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
@@ -25,17 +25,17 @@ endif()
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
 # Debian's musl triplet: i386-linux-musl, arm-linux-musleabihf, mips64el-linux-musl, ...
 string(REGEX REPLACE "-gnu(abi64)?" "-musl" musl ${multiarch})
-set(specs ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
-if(NOT EXISTS ${specs})
-  message(FATAL_ERROR "no ${specs}: musl-dev for this architecture is not there")
+set(gcc_options ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
+if(NOT EXISTS ${gcc_options})
+  message(FATAL_ERROR "no ${gcc_options}: musl-dev for this architecture is not there")
 endif()
 if(CONBITS_MUSL_ROOT)
-  file(READ ${specs} text)
+  file(READ ${gcc_options} text)
   foreach(dir lib include)
     string(REPLACE "/usr/${dir}/${musl}" "${CONBITS_MUSL_ROOT}/usr/${dir}/${musl}" text "${text}")
   endforeach()
-  set(specs ${CONBITS_MUSL_ROOT}/musl-gcc.specs)
-  file(WRITE ${specs} "${text}")
+  set(gcc_options ${CONBITS_MUSL_ROOT}/gcc-options)
+  file(WRITE ${gcc_options} "${text}")
 endif()
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
@@ -46,14 +46,14 @@ file(CREATE_LINK ${asm} ${headers}/asm SYMBOLIC)
 file(CREATE_LINK /usr/include/libdivide.h ${headers}/libdivide.h SYMBOLIC) # the same everywhere
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${headers})
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${headers})
-set(CMAKE_C_FLAGS_INIT "-specs ${specs}")
-set(CMAKE_CXX_FLAGS_INIT "-specs ${specs}")
+set(CMAKE_C_FLAGS_INIT "-specs ${gcc_options}")
+set(CMAKE_CXX_FLAGS_INIT "-specs ${gcc_options}")
 # g++ names libstdc++ on every link, glibc's build of it: kept only where something uses it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--as-needed)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--as-needed)
 if(CONBITS_STATIC)
   string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static")
-  set(CMAKE_POSITION_INDEPENDENT_CODE OFF) # a static program, not a static PIE: musl's specs know no rcrt1
+  set(CMAKE_POSITION_INDEPENDENT_CODE OFF) # a static program, not a static PIE: musl's option file knows no rcrt1
 endif()
 set(CMAKE_DISABLE_FIND_PACKAGE_libdivide ON)
 set(LIBDIVIDE_INCLUDE_DIR ${headers} CACHE PATH "libdivide's header, alone in its folder")
