@@ -4,6 +4,7 @@
  * as the programs built beside it say it, and io_probe libc glibc's version, if it is glibc. Valid C and C++, for the consumers of either. */
 #include <conbits/io.h>
 #include <errno.h>
+#include <stdint.h>
 #include <poll.h>
 #include <stdlib.h>
 #include <string.h>
@@ -15,7 +16,7 @@ static const struct {
 	const char *name;
 	int number;
 } errors[] = {{"EAGAIN", EAGAIN}, {"EINVAL", EINVAL}, {"ERANGE", ERANGE}, {"EIO", EIO}, {"EISDIR", EISDIR},
-	      {"ENOMEM", ENOMEM}, {"ENOTCONN", ENOTCONN}};
+	      {"ENOMEM", ENOMEM}, {"ENOTCONN", ENOTCONN}, {"EOVERFLOW", EOVERFLOW}};
 static const size_t known = sizeof errors / sizeof errors[0];
 
 static const char *error_name(int number)
@@ -47,6 +48,18 @@ int main(int argc, char *argv[])
 		errno = EDOM;
 		const int result = read_int(&cell), error = errno;
 		printf(" => %d %s", result, error == EDOM ? "EDOM kept" : error_name(error));
+	}
+	if (strcmp(what, "long") == 0) { /* a text of ARG x's; status 1 if none can be had */
+		const size_t length = (size_t)strtoull(arg, NULL, 10);
+		char *text = length < SIZE_MAX ? (char *)malloc(length + 1) : NULL;
+		if (text == NULL)
+			return 1;
+		memset(text, 'x', length);
+		text[length] = '\0';
+		errno = 0;
+		const int result = print_string(text), error = errno;
+		printf(" => %d %s ferror %d", result, error_name(error), ferror(stdout));
+		free(text);
 	}
 	if (strcmp(what, "mixed") == 0) /* one buffer, shared with printf */
 		print_string("a"), print_nl(), printf("b"), print_int(3), printf("c"), print_nl();
