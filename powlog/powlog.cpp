@@ -17,6 +17,9 @@ static constexpr char power_format[] = "%llu^%llu is %llu\n";
 static constexpr char log_format[] = "%llu log %llu is %i\n";
 
 static char progname[] = "powlog";
+// Standard error buffered whole: an error line, which err(3) writes in pieces, goes out in one
+// write when the program exits, so that where two programs share a log neither cuts the other's.
+static char error_line[256];
 
 static constexpr int repetitions = 80000;
 
@@ -165,6 +168,7 @@ int main(int argc, char *argv[])
 {
 	// Messages begin with the program's own name, whatever name it was started under.
 	program_invocation_short_name = progname;
+	static_cast<void>(setvbuf(stderr, error_line, _IOFBF, sizeof error_line)); // else in pieces
 	if (argc <= 2) {
 		puts(usage_text);
 		return finish();
