@@ -3,7 +3,8 @@
 # (musl-gcc's), which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
 # with CONBITS_ARCH for that Debian architecture, through cross.cmake where it is another.
 # CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its option
-# file rewritten there to name its own paths), and CONBITS_STATIC links the programs statically.
+# file rewritten in the build folder to name its own paths), and CONBITS_STATIC links the
+# programs as static PIEs.
 # musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
 # libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -12,7 +13,6 @@ if(CONBITS_ARCH AND NOT CONBITS_ARCH STREQUAL native)
   include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
   set(kernel_headers /usr/${GNU_TYPE}/include)
   set(asm ${kernel_headers}/asm)
-  set(multiarch ${MULTIARCH})
 else()
   set(CMAKE_C_COMPILER gcc)
   set(CMAKE_CXX_COMPILER g++)
@@ -23,20 +23,35 @@ else()
   set(CMAKE_SYSTEM_NAME Linux)
 endif()
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
-# Debian's musl triplet: i386-linux-musl, arm-linux-musleabihf, mips64el-linux-musl, ...
-string(REGEX REPLACE "-gnu(abi64)?" "-musl" musl ${multiarch})
+# musl's name for the target (i386-linux-musl, arm-linux-musleabihf, ...), from the table of
+# architectures.
+set(arch ${native})
+if(CONBITS_ARCH)
+  set(arch ${CONBITS_ARCH})
+endif()
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../scripts/architectures line REGEX "^${arch} ")
+string(REGEX REPLACE "^[^ ]+ +[^ ]+ +([^ ]+) .*" "\\1" musl "${line}")
 set(gcc_options ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
 if(NOT EXISTS ${gcc_options})
   message(FATAL_ERROR "no ${gcc_options}: musl-dev for this architecture is not there")
 endif()
+file(READ ${gcc_options} text)
 if(CONBITS_MUSL_ROOT)
-  file(READ ${gcc_options} text)
   foreach(dir lib include)
     string(REPLACE "/usr/${dir}/${musl}" "${CONBITS_MUSL_ROOT}/usr/${dir}/${musl}" text "${text}")
   endforeach()
-  set(gcc_options ${CONBITS_MUSL_ROOT}/gcc-options)
-  file(WRITE ${gcc_options} "${text}")
 endif()
+if(CONBITS_STATIC)
+  # A static PIE, which the kernel places anew on every run: musl ships its start file, rcrt1.o,
+  # and gcc knows -static-pie, but musl-gcc's option file names no rule for it.
+  string(REGEX REPLACE "%{!shared: ([^ ]*)/Scrt1.o}" "%{static-pie: \\1/rcrt1.o; !shared: \\1/Scrt1.o}"
+    text "${text}")
+  string(REGEX REPLACE "-dynamic-linker ([^ ]*)" "%{!static-pie:-dynamic-linker \\1}" text "${text}")
+  string(REPLACE "%{static:-static}" "%{static|static-pie:-static} %{static-pie:-pie --no-dynamic-linker -z text}"
+    text "${text}")
+endif()
+set(gcc_options ${CMAKE_BINARY_DIR}/gcc-options)
+file(WRITE ${gcc_options} "${text}")
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
 foreach(link linux asm-generic)
@@ -51,9 +66,5 @@ set(CMAKE_CXX_FLAGS_INIT "-specs ${gcc_options}")
 # g++ names libstdc++ on every link, glibc's build of it: kept only where something uses it.
 set(CMAKE_EXE_LINKER_FLAGS_INIT -Wl,--as-needed)
 set(CMAKE_SHARED_LINKER_FLAGS_INIT -Wl,--as-needed)
-if(CONBITS_STATIC)
-  string(APPEND CMAKE_EXE_LINKER_FLAGS_INIT " -static")
-  set(CMAKE_POSITION_INDEPENDENT_CODE OFF) # a static program, not a static PIE: musl's option file knows no rcrt1
-endif()
 set(CMAKE_DISABLE_FIND_PACKAGE_libdivide ON)
 set(LIBDIVIDE_INCLUDE_DIR ${headers} CACHE PATH "libdivide's header, alone in its folder")

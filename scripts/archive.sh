@@ -29,5 +29,8 @@ closure() { # RELEASE ARCH PACKAGE...: with what they need, recursively
 unpack() { # FOLDER DEB...: their files, as dpkg would lay them out, under FOLDER
 	local deb && for deb in "${@:2}"; do dpkg-deb --fsys-tarfile "$deb" | tar -x --keep-directory-symlink -C "$1"; done
 }
-# The release whose packages serve ARCH: bookworm has no riscv64, trixie is its first.
-release_for() { case $1 in riscv64) echo trixie ;; *) echo bookworm ;; esac; }
+# ARCH's line of scripts/architectures, its fields set by name; false for another ARCH.
+architecture() { # ARCH
+	# shellcheck disable=SC2034 # read by those who source this
+	read -r _ release musl karch kernel qemu options console < <(grep "^$1 " scripts/architectures) && [ -n "$release" ]
+}

@@ -14,23 +14,8 @@ cd "$(dirname "$0")/.."
 [ $# -eq 1 ] || { echo "usage: scripts/kernel.sh ARCH" >&2; exit 2; }
 arch=$1
 
-# ARCH, the release and architecture of its kernel, the kernel's package, qemu, its options
-# (: for a blank), the console. armel runs under armhf's kernel, i386 under amd64's (which has
-# the i386 entry), riscv64 under trixie's: bookworm has none.
-while read -r a release karch kernel qemu options console; do
-	[ "$a" != "$arch" ] || break
-done <<'EOF'
-amd64    bookworm amd64    linux-image-amd64       x86_64   -M:pc:-cpu:max:-smp:2     ttyS0
-i386     bookworm amd64    linux-image-amd64       x86_64   -M:pc:-cpu:max:-smp:2     ttyS0
-arm64    bookworm arm64    linux-image-arm64       aarch64  -M:virt:-cpu:max:-smp:2   ttyAMA0
-armhf    bookworm armhf    linux-image-armmp-lpae  arm      -M:virt:-cpu:cortex-a15:-smp:2 ttyAMA0
-armel    bookworm armhf    linux-image-armmp-lpae  arm      -M:virt:-cpu:cortex-a15:-smp:2 ttyAMA0
-mips64el bookworm mips64el linux-image-5kc-malta   mips64el -M:malta:-cpu:5KEc        ttyS0
-ppc64el  bookworm ppc64el  linux-image-powerpc64le ppc64    -M:pseries:-smp:2         hvc0
-riscv64  trixie   riscv64  linux-image-riscv64     riscv64  -M:virt:-smp:2            ttyS0
-s390x    bookworm s390x    linux-image-s390x       s390x    -M:s390-ccw-virtio:-smp:2 ttysclp0
-EOF
-[ "$a" = "$arch" ] || { echo "kernel.sh: no kernel for the architecture: $arch" >&2; exit 2; }
+. scripts/archive.sh
+architecture "$arch" || { echo "kernel.sh: no kernel for the architecture: $arch" >&2; exit 2; }
 # The guest's tools, of ARCH: a shell, the tools the rows run, strace, and busybox for the rest.
 tools=(bash-static busybox-static coreutils sed grep mawk diffutils findutils util-linux bsdutils
 	strace bc libc-bin libc6)
@@ -42,8 +27,6 @@ else
 	if [ "$arch" = "$(dpkg --print-architecture)" ]; then bash scripts/deps.sh test; else ARCH=$arch bash scripts/deps.sh cross; fi
 	ARCH=$arch cmake --preset cross >/dev/null && ARCH=$arch cmake --build --preset cross && build=build/$arch
 fi
-
-. scripts/archive.sh
 
 # The kernel: the package that the flavour's metapackage depends on, the image inside it.
 listed "$release" "$karch" && listed "$release" "$arch"
