@@ -14,12 +14,17 @@ if(CONBITS_SANITIZE)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Position-independent executables, linked as such, unless a static build says otherwise.
+# Position-independent executables, linked as such: the kernel places them anew on every run.
+# A static build links them as static PIEs, which start without a loader.
 if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
 include(CheckPIESupported)
 check_pie_supported()
+if(CONBITS_STATIC)
+  set(CMAKE_C_LINK_OPTIONS_PIE -static-pie)
+  set(CMAKE_CXX_LINK_OPTIONS_PIE -static-pie)
+endif()
 
 # Hardening as Debian's build flags give it. Fortification needs the optimiser, and a level
 # the builder chose (Debian's 2, Ubuntu's and Fedora's 3) stands: a second definition would
