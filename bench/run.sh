@@ -70,7 +70,7 @@ fi
 arch=$(dpkg --print-architecture 2>/dev/null || true) st=build/static/$arch
 echo
 if [ -n "$arch" ] && bash scripts/static.sh "$arch" --build >/dev/null 2>&1; then
-	echo "static: the programs linked statically against musl ($st), against this build"
+	echo "static: the programs as static PIEs against musl ($st), against this build"
 	mapfile -t lines < <("$b/bench/proctime" "$runs" -- "$st/greeter/greeter" -- "$b/greeter/greeter" \
 		-- "$st/powlog/powlog" 2 0 -- "$powlog" 2 0 -- "$st/powlog/powlog" 2 63 -- "$powlog" 2 63 \
 		-- "$st/powlog/powlog" 7 22 -- "$powlog" 7 22)
