@@ -3,8 +3,8 @@
 # (musl-gcc's), which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
 # with CONBITS_ARCH for that Debian architecture, through cross.cmake where it is another.
 # CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its option
-# file rewritten in the build folder to name its own paths), and CONBITS_STATIC links the
-# programs as static PIEs.
+# file rewritten there to name its own paths and start a static PIE), and CONBITS_STATIC links
+# the programs as static PIEs.
 # musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
 # libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -35,13 +35,11 @@ set(gcc_options ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
 if(NOT EXISTS ${gcc_options})
   message(FATAL_ERROR "no ${gcc_options}: musl-dev for this architecture is not there")
 endif()
-file(READ ${gcc_options} text)
 if(CONBITS_MUSL_ROOT)
+  file(READ ${gcc_options} text)
   foreach(dir lib include)
     string(REPLACE "/usr/${dir}/${musl}" "${CONBITS_MUSL_ROOT}/usr/${dir}/${musl}" text "${text}")
   endforeach()
-endif()
-if(CONBITS_STATIC)
   # A static PIE, which the kernel places anew on every run: musl ships its start file, rcrt1.o,
   # and gcc knows -static-pie, but musl-gcc's option file names no rule for it.
   string(REGEX REPLACE "%{!shared: ([^ ]*)/Scrt1.o}" "%{static-pie: \\1/rcrt1.o; !shared: \\1/Scrt1.o}"
@@ -49,9 +47,12 @@ if(CONBITS_STATIC)
   string(REGEX REPLACE "-dynamic-linker ([^ ]*)" "%{!static-pie:-dynamic-linker \\1}" text "${text}")
   string(REPLACE "%{static:-static}" "%{static|static-pie:-static} %{static-pie:-pie --no-dynamic-linker -z text}"
     text "${text}")
+  # Not in the build folder, whose name may hold a blank, which a flag cannot.
+  set(gcc_options ${CONBITS_MUSL_ROOT}/gcc-options)
+  file(WRITE ${gcc_options} "${text}")
+elseif(CONBITS_STATIC)
+  message(FATAL_ERROR "a static build takes musl-dev from CONBITS_MUSL_ROOT: make static")
 endif()
-set(gcc_options ${CMAKE_BINARY_DIR}/gcc-options)
-file(WRITE ${gcc_options} "${text}")
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
 foreach(link linux asm-generic)
