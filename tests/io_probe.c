@@ -58,7 +58,7 @@ int main(int argc, char *argv[])
 		text[length] = '\0';
 		errno = 0;
 		const int result = print_string(text), error = errno;
-		printf(" => %d %s ferror %d", result, error_name(error), ferror(stdout));
+		printf(" => %d %s ferror %d", result, result < 0 ? error_name(error) : "", ferror(stdout));
 		free(text);
 	}
 	if (strcmp(what, "mixed") == 0) /* one buffer, shared with printf */
