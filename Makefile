@@ -40,8 +40,8 @@ test-musl:
 	@$(DEPS) musl
 	$(call suite,musl)
 
-# The programs linked statically against musl, for this machine or ARCH, tested, and packed in
-# build/static/conbits-VERSION-ARCH.tar.gz: programs to copy to any Linux of that architecture.
+# The programs linked against musl as static PIEs, for this machine or ARCH, tested, and packed
+# as a prefix in build/static/conbits-VERSION-TARGET.tar.gz, for any Linux of that architecture.
 static:
 	bash scripts/static.sh $(or $(ARCH),$(shell dpkg --print-architecture))
 
