@@ -1,19 +1,19 @@
 # SPDX-License-Identifier: ISC
 # Built against musl rather than glibc: Debian's musl-dev, through the gcc option file it ships
-# (musl-gcc's), which the C++ compiler takes as well (the programs use no C++ library). For this machine, or
-# with CONBITS_ARCH for that Debian architecture, through cross.cmake where it is another.
-# CONBITS_MUSL_ROOT names a folder where musl-dev is unpacked rather than installed (its option
-# file rewritten there to name its own paths and start a static PIE), and CONBITS_STATIC links
-# the programs as static PIEs.
+# (musl-gcc's), which g++ takes as well (the programs use no C++ library); for this machine, or
+# for CONBITS_ARCH through cross.cmake. CONBITS_MUSL_ROOT names where musl-dev is unpacked, not
+# installed; CONBITS_STATIC links static PIEs.
 # musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
 # libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
   ERROR_QUIET)
 if(CONBITS_ARCH AND NOT CONBITS_ARCH STREQUAL native)
   include(${CMAKE_CURRENT_LIST_DIR}/cross.cmake)
-  set(kernel_headers /usr/${GNU_TYPE}/include)
+  set(kernel_headers /usr/${gnu}/include)
   set(asm ${kernel_headers}/asm)
 else()
+  file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../scripts/architectures row REGEX "^${native} ")
+  string(REGEX MATCHALL "[^ ]+" row "${row}")
   set(CMAKE_C_COMPILER gcc)
   set(CMAKE_CXX_COMPILER g++)
   execute_process(COMMAND gcc -print-multiarch OUTPUT_VARIABLE multiarch OUTPUT_STRIP_TRAILING_WHITESPACE)
@@ -23,14 +23,8 @@ else()
   set(CMAKE_SYSTEM_NAME Linux)
 endif()
 set(CMAKE_TRY_COMPILE_PLATFORM_VARIABLES CONBITS_ARCH CONBITS_MUSL_ROOT CONBITS_STATIC)
-# musl's name for the target (i386-linux-musl, arm-linux-musleabihf, ...), from the table of
-# architectures.
-set(arch ${native})
-if(CONBITS_ARCH)
-  set(arch ${CONBITS_ARCH})
-endif()
-file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/../scripts/architectures line REGEX "^${arch} ")
-string(REGEX REPLACE "^[^ ]+ +[^ ]+ +([^ ]+) .*" "\\1" musl "${line}")
+set(CONBITS_MUSL ON)
+list(GET row 3 musl) # musl's name for the target: i386-linux-musl, arm-linux-musleabihf, ...
 set(gcc_options ${CONBITS_MUSL_ROOT}/usr/lib/${musl}/musl-gcc.specs)
 if(NOT EXISTS ${gcc_options})
   message(FATAL_ERROR "no ${gcc_options}: musl-dev for this architecture is not there")
