@@ -1,24 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# deps.sh [-n] GROUP...: makes sure this machine has what GROUP needs.
-#   build      compile the programs and the library
-#   test       run every test
-#   package    make package: all of Build-Depends, and dpkg-buildpackage
-#   cross      the cross build for the Debian architecture ARCH (arm64 if unset), tested
-#              under qemu-user
-#   musl       the build against musl (Debian's musl-dev)
-#   lint       the clang-tidy and cppcheck build, and shellcheck
-#   packaging  the checks of the packages: lintian, autopkgtest, reprotest
-#   clang      the build and the suite with clang (and its AddressSanitizer runtime)
-#   kernel     scripts/kernel.sh: qemu-system for every architecture, riscv64's firmware, cpio
-#   root       scripts/in-root.sh: debootstrap, to make a root of another release
-#   foreign    scripts/in-root.sh with ARCH: qemu-user-static, which binfmt_misc runs
-# Where apt and dpkg are, apt reads debian/control's Build-Depends (its architecture lists,
-# alternatives and the nocheck profile that marks what only the tests need) and installs what
-# is missing: as root, or through sudo for one who may use it. With -n it only names it. When
-# nothing is missing it does nothing and touches no network. Elsewhere it looks for the
-# commands and the header that build and test need: what the build cannot do without stops
-# it, in one line; what only some rows need is named in one line, and those rows skip.
+# deps.sh [-n] GROUP...: makes sure this machine has what GROUP needs (the groups are below:
+# build, test, and one a capability). With apt, apt reads debian/control's Build-Depends and
+# installs what is missing, as root or through sudo; -n only names it. Without apt, it looks
+# for the commands that build and test need, and stops in one line if one is missing.
 set -euo pipefail
 cd "${0%/*}/.."
 dry=
@@ -47,27 +32,26 @@ command -v apt-get >/dev/null && command -v dpkg >/dev/null || without_apt "$@"
 build_depends() {
 	sed -n '/^Build-Depends:/,/^[^ ]/{ /^ /p; }' debian/control | grep -v '^ *debhelper-compat' | tr -d '\n' | sed 's/, *$//'
 }
-profiles=nocheck wanted=()
+# The build alone leaves out what only the tests need (the nocheck profile); ;;& reads on.
+profiles='' wanted=() && [ "$*" != build ] || profiles=nocheck
 for group; do
 	case $group in
-	build) wanted+=("$(build_depends)" g++ gcc make) ;;
-	test) wanted+=("$(build_depends)" g++ gcc make) profiles= ;;
-	package) wanted+=("$(build_depends)" "debhelper-compat (= 13)" dpkg-dev build-essential) profiles= ;;
-	cross) # the compilers' names, from dpkg-architecture
-		command -v dpkg-architecture >/dev/null || bash "$0" dpkg-dev
-		gnu=$(dpkg-architecture -f -a"${ARCH:-arm64}" -qDEB_HOST_GNU_TYPE 2>/dev/null) ||
-			{ echo "deps.sh: not a Debian architecture: ${ARCH:-}" >&2; exit 1; }
-		wanted+=("$(build_depends)" qemu-user dpkg-dev "g++-$gnu" "gcc-$gnu") profiles= ;;
-	musl) wanted+=("$(build_depends)" g++ gcc make musl-dev linux-libc-dev) profiles= ;;
-	lint) wanted+=("$(build_depends)" clang-tidy cppcheck shellcheck) ;;
-	packaging) wanted+=("$(build_depends)" "debhelper-compat (= 13)" dpkg-dev build-essential lintian autopkgtest
-		reprotest faketime disorderfs locales-all git) profiles= ;;
-	clang) wanted+=("$(build_depends)" clang) profiles= ;;
-	kernel) wanted+=(qemu-system-x86 qemu-system-arm qemu-system-ppc qemu-system-mips qemu-system-misc opensbi cpio dpkg-dev) ;;
+	build | test | package | packaging | cross | musl | lint | clang) wanted+=("$(build_depends)" g++ gcc make) ;;&
+	build | test) ;;
+	package | packaging) wanted+=("debhelper-compat (= 13)" dpkg-dev build-essential) ;;&
+	packaging) wanted+=(lintian autopkgtest reprotest faketime disorderfs locales-all git) ;;
+	package) ;;
+	cross) # the compilers for ARCH, but for this machine's own
+		. scripts/archive.sh && architecture "${ARCH:-arm64}" || { echo "deps.sh: not a Debian architecture: ${ARCH:-}" >&2; exit 1; }
+		[ "${ARCH:-arm64}" = "$(dpkg --print-architecture)" ] || wanted+=("g++-${gnu//_/-}" "gcc-${gnu//_/-}")
+		wanted+=(qemu-user) ;;
+	musl) wanted+=(musl-dev linux-libc-dev) ;;
+	lint) wanted+=(clang-tidy cppcheck shellcheck) ;;
+	clang) wanted+=(clang) ;;
+	kernel) wanted+=(qemu-system-x86 qemu-system-arm qemu-system-ppc qemu-system-mips qemu-system-misc opensbi cpio) ;;
 	root) wanted+=(debootstrap git systemd-container) ;;
 	foreign) wanted+=(qemu-user-static binfmt-support) ;;
-	dpkg-dev) wanted+=(dpkg-dev) ;;
-	*) echo "deps.sh: unknown group: $group" >&2; exit 1 ;;
+	*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;;
 	esac
 done
 [ ${#wanted[@]} -gt 0 ] || exit 0
