@@ -1,23 +1,24 @@
 # SPDX-License-Identifier: ISC
-# A thin layer over the CMake presets. `make demo` and `make test` are all a fresh clone needs:
-# each first installs the Debian packages it lacks (scripts/deps.sh).
+# The one front door: every capability is a target here, told in HACKING.md. A target first
+# installs the Debian packages it lacks (scripts/deps.sh); a build lives in build/PRESET.
 PREFIX ?= /usr/local
-BUILD := build/release
+BUILD := build/default
 DEPS := bash scripts/deps.sh
 VERSION := $(shell sed -n 's/^  VERSION //p' CMakeLists.txt)
+SUITES := test test-clang test-musl sanitize lint test-cross
+SCRIPTS := scripts/*.sh tests/rows.sh tests/*.rows bench/run.sh .ci/run debian/tests/programs debian/tests/library
+export ARCH
 
-.PHONY: all build demo test test-clang test-musl static test-cross test-kernel sanitize lint bench install uninstall package dist clean
-
-# Configure, build and run the suite with one preset.
-suite = cmake --preset $(1) && cmake --build --preset $(1) && ctest --preset $(1)
+.PHONY: all build demo $(SUITES) static test-kernel bench install uninstall package dist clean
 
 all: build
 
-# Configured once; after that the build itself configures again when a CMakeLists.txt changes.
+# demo, test, install and bench share one build, configured once; after that, ninja configures
+# it again when a CMakeLists.txt changes.
 build:
 	@$(DEPS) build
-	@[ -f $(BUILD)/build.ninja ] || cmake --preset release >/dev/null
-	cmake --build --preset release
+	@[ -f $(BUILD)/build.ninja ] || cmake --preset default >/dev/null
+	cmake --build $(BUILD)
 
 demo: build
 	@echo '$$ powlog 2 10'; $(BUILD)/powlog/powlog 2 10
@@ -26,59 +27,36 @@ demo: build
 	@echo "$$ printf 'a sample line\\\\n' >sample; echoback 1<sample"; \
 	 printf 'a sample line\n' >$(BUILD)/sample; $(BUILD)/echoback/echoback 1<$(BUILD)/sample
 
-test:
-	@$(DEPS) test
-	$(call suite,default)
+# A suite target is a preset (test's is default; test-cross's is cross, in build/ARCH), built
+# and its tests run, after the deps group of the preset's name (test for default and sanitize).
+$(SUITES): preset = $(if $(filter test,$@),default,$(@:test-%=%))
+$(SUITES): dir = build/$(if $(filter cross,$(preset)),$(ARCH),$(preset))
+$(SUITES):
+	$(if $(filter cross,$(preset)),$(if $(ARCH),,$(error make test-cross needs ARCH, a Debian architecture: ARCH=armhf)))
+	@$(DEPS) $(if $(filter default sanitize,$(preset)),test,$(preset))
+	$(if $(filter lint,$@),shellcheck -S warning $(SCRIPTS))
+	@[ -f $(dir)/build.ninja ] || cmake --preset $(preset) >/dev/null
+	cmake --build $(dir) && ctest --test-dir $(dir) -j$$(nproc) --output-on-failure --no-tests=error $(if $(filter cross,$(preset)),-V)
 
-# The same suite, built by clang.
-test-clang:
-	@$(DEPS) clang
-	$(call suite,clang)
-
-# The same suite, built against musl (Debian's musl-dev) instead of glibc.
-test-musl:
-	@$(DEPS) musl
-	$(call suite,musl)
-
-# The programs linked against musl as static PIEs, for this machine or ARCH, tested, and packed
-# as a prefix in build/static/conbits-VERSION-TARGET.tar.gz, for any Linux of that architecture.
+# The programs as static PIEs against musl, for this machine or ARCH, tested, and packed as a
+# prefix in build/static/conbits-VERSION-TARGET.tar.gz, for any Linux of that architecture.
 static:
-	bash scripts/static.sh $(or $(ARCH),$(shell dpkg --print-architecture))
+	bash scripts/static.sh $(ARCH)
 
-# Cross-built for a Debian architecture (make test-cross ARCH=armhf) in build/ARCH, and the
-# suite run under qemu-user.
-test-cross:
-	$(if $(ARCH),,$(error make test-cross needs ARCH, a Debian architecture: ARCH=armhf))
-	@ARCH=$(ARCH) $(DEPS) cross
-	export ARCH=$(ARCH) && $(call suite,cross)
-
-# The same build, or with STATIC=1 the static one, its rows run under Debian's own kernel for
+# The cross build, or with STATIC=1 the static one, its rows run under Debian's own kernel for
 # ARCH in qemu-system.
 test-kernel:
 	$(if $(ARCH),,$(error make test-kernel needs ARCH, a Debian architecture: ARCH=s390x))
 	STATIC=$(STATIC) bash scripts/kernel.sh $(ARCH)
 
-sanitize:
-	@$(DEPS) test
-	$(call suite,sanitize)
-
-# Every shell script, and the row files that tests/rows.sh sources.
-SCRIPTS := scripts/*.sh tests/rows.sh tests/*.rows bench/run.sh .ci/run debian/tests/programs debian/tests/library
-
-lint:
-	@$(DEPS) test lint
-	shellcheck -S warning $(SCRIPTS)
-	$(call suite,lint)
-
-bench:
-	@$(DEPS) build
+bench: build
 	bash bench/run.sh
 
 install: build
 	bash scripts/install.sh $(BUILD) "$(PREFIX)"
 
-uninstall: build
-	bash scripts/uninstall.sh $(BUILD) "$(PREFIX)"
+uninstall:
+	bash scripts/install.sh --uninstall $(BUILD) "$(PREFIX)"
 
 # dpkg-buildpackage writes beside the source folder, so it builds a copy of the tree inside
 # build/package: the packages, .changes and .buildinfo land there, and the tree stays clean.
@@ -96,10 +74,9 @@ package:
 dist:
 	$(if $(filter $(CURDIR),$(shell git rev-parse --show-toplevel 2>/dev/null)),,\
 	 $(error make dist needs a git clone: the tarball holds the files that git tracks))
-	mkdir -p build/release
-	git -c tar.umask=0022 archive --format=tar.gz --prefix=conbits-$(VERSION)/ \
-	 -o build/release/conbits-$(VERSION).tar.gz HEAD
-	@echo build/release/conbits-$(VERSION).tar.gz
+	mkdir -p build
+	git -c tar.umask=0022 archive --format=tar.gz --prefix=conbits-$(VERSION)/ -o build/conbits-$(VERSION).tar.gz HEAD
+	@echo build/conbits-$(VERSION).tar.gz
 
 clean:
 	rm -rf build

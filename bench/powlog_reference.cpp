@@ -16,8 +16,8 @@ int main(int argc, char *argv[])
 		puts("Usage: ./powlog <base> <exp>");
 		return 0;
 	}
-	const auto base = static_cast<uint64_t>(static_cast<int64_t>(atoi(argv[1])));
-	const auto exp = static_cast<uint64_t>(static_cast<int64_t>(atoi(argv[2])));
+	const auto base = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int>(strtol(argv[1], nullptr, 10))));
+	const auto exp = static_cast<uint64_t>(static_cast<int64_t>(static_cast<int>(strtol(argv[2], nullptr, 10))));
 	puts("---> Optimization is set on.");
 	uint64_t power = 1;
 	for (int i = 0; i < 80000; i++) {

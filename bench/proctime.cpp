@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ static double run_once(char **argv)
 	posix_spawn_file_actions_destroy(&actions);
 	clock_gettime(CLOCK_MONOTONIC, &end);
 	if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-		fprintf(stderr, "proctime: %s failed\n", argv[0]);
+		(void)fprintf(stderr, "proctime: %s failed\n", argv[0]);
 		exit(1);
 	}
 	return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 +
@@ -42,17 +43,17 @@ static double run_once(char **argv)
 static double quantile(std::vector<double> v, double q)
 {
 	std::sort(v.begin(), v.end());
-	return v[static_cast<size_t>(q * static_cast<double>(v.size() - 1) + 0.5)];
+	return v[static_cast<size_t>(std::lround(q * static_cast<double>(v.size() - 1)))];
 }
 
 int main(int argc, char *argv[])
 {
 	if (argc < 4 || strcmp(argv[2], "--") != 0) {
-		fputs("usage: proctime RUNS -- OURS... -- REFERENCE... [-- OURS... -- REFERENCE...]\n",
+		(void)fputs("usage: proctime RUNS -- OURS... -- REFERENCE... [-- OURS... -- REFERENCE...]\n",
 		      stderr);
 		return 1;
 	}
-	const int runs = atoi(argv[1]);
+	const long runs = strtol(argv[1], nullptr, 10);
 	std::vector<char **> commands;
 	for (int i = 2; i < argc; i++)
 		if (strcmp(argv[i], "--") == 0) {
@@ -60,16 +61,17 @@ int main(int argc, char *argv[])
 			commands.push_back(argv + i + 1);
 		}
 	if (runs < 1 || commands.size() % 2 != 0) {
-		fputs("proctime: RUNS must be positive, and the commands come in pairs\n", stderr);
+		(void)fputs("proctime: RUNS must be positive, and the commands come in pairs\n", stderr);
 		return 1;
 	}
 	std::vector<std::vector<double>> times(commands.size());
-	for (int r = 0; r < runs; r++)
+	for (long r = 0; r < runs; r++)
 		for (size_t c = 0; c < commands.size(); c++)
 			times[c].push_back(run_once(commands[c]));
 	for (size_t c = 0; c < commands.size(); c += 2) {
 		std::vector<double> ratios;
-		for (int r = 0; r < runs; r++)
+		ratios.reserve(static_cast<size_t>(runs));
+		for (long r = 0; r < runs; r++)
 			ratios.push_back(times[c][static_cast<size_t>(r)] / times[c + 1][static_cast<size_t>(r)]);
 		printf("%.3f %.3f %.3f %.3f %.3f\n", quantile(times[c], 0.5), quantile(times[c + 1], 0.5),
 		       quantile(ratios, 0.25), quantile(ratios, 0.5), quantile(ratios, 0.75));

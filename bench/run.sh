@@ -8,10 +8,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${RUNS:-101} rounds=${ROUNDS:-7}
 
-echo "bench: building the Release build and the reference programs in build/bench ..."
-cmake --preset bench >/dev/null
-cmake --build --preset bench >/dev/null
-b=build/bench
+b=build/default # built by make bench, with the reference programs
 powlog=$b/powlog/powlog
 reference=$b/bench/powlog_reference
 

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# kernel.sh ARCH: the suite's rows under Debian's own kernel for the Debian architecture ARCH,
-# booted by qemu-system, where the seccomp filter that qemu-user refuses is real. Builds as
-# make test-cross does (build/ARCH), or with STATIC=1 as make static does (build/static/ARCH),
-# fetches the kernel and the guest's tools of ARCH from Debian's archive with a private apt
-# state, packs them with the programs, the helpers and the rows into an initramfs, boots it,
-# and prints the guest's uname -a and each row file's
-# summary. Fails if a row fails or the guest does not finish within CONBITS_KERNEL_MINUTES (60).
-# What it downloads is kept in CONBITS_DEBS (/var/tmp/conbits-debs).
-#   bash scripts/kernel.sh s390x
+# kernel.sh ARCH: the rows under Debian's own kernel for ARCH, booted by qemu-system, where the
+# seccomp filter that qemu-user refuses is real: the cross build (with STATIC=1, the static one)
+# packed into an initramfs with the kernel and the guest's tools from Debian's archive. Fails if
+# a row fails or the guest does not finish within CONBITS_KERNEL_MINUTES (60).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -eq 1 ] || { echo "usage: scripts/kernel.sh ARCH" >&2; exit 2; }
@@ -20,16 +15,15 @@ architecture "$arch" || { echo "kernel.sh: no kernel for the architecture: $arch
 tools=(bash-static busybox-static coreutils sed grep mawk diffutils findutils util-linux bsdutils
 	strace bc libc-bin libc6)
 
-bash scripts/deps.sh kernel
-if [ -n "${STATIC:-}" ]; then # the programs and helpers linked statically against musl
+export ARCH=$arch
+bash scripts/deps.sh kernel cross
+if [ -n "${STATIC:-}" ]; then
 	bash scripts/static.sh "$arch" --build && build=build/static/$arch
 else
-	if [ "$arch" = "$(dpkg --print-architecture)" ]; then bash scripts/deps.sh test; else ARCH=$arch bash scripts/deps.sh cross; fi
-	ARCH=$arch cmake --preset cross >/dev/null && ARCH=$arch cmake --build --preset cross && build=build/$arch
+	build=build/$arch && { [ -f "$build/build.ninja" ] || cmake --preset cross >/dev/null; } && cmake --build "$build"
 fi
 
 # The kernel: the package that the flavour's metapackage depends on, the image inside it.
-listed "$release" "$karch" && listed "$release" "$arch"
 image=$(apt_for "$release" "$karch" apt-cache depends "$kernel" | sed -n 's/^  Depends: \(linux-image-[0-9].*\)/\1/p' | head -n 1)
 root=$build/kernel/root && rm -rf "$build/kernel" && mkdir -p "$root"/usr/{bin,sbin,lib,lib64} "$root/boot"
 for d in bin sbin lib lib64; do ln -s "usr/$d" "$root/$d"; done
@@ -73,7 +67,7 @@ chmod +x "$root/init"
 
 # Booted, its console read until it says it is done; a guard against a guest that hangs.
 log=$build/kernel/console.log
-qemu-system-"$qemu" ${options//:/ } -m 1024 -nographic -no-reboot -nic none -kernel "$build/kernel/vmlinuz" \
+qemu-system-"$qemu_system" ${options//:/ } -m 1024 -nographic -no-reboot -nic none -kernel "$build/kernel/vmlinuz" \
 	-initrd "$build/kernel/initrd" -append "console=$console quiet panic=-1" </dev/null >"$log" 2>&1 &
 pid=$!
 end=$((SECONDS + 60 * ${CONBITS_KERNEL_MINUTES:-60}))
