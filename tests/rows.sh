@@ -45,7 +45,10 @@ needed() {
 # COMMAND..., its output kept in $T/log, and the end of it shown if it fails.
 quiet() { "$@" >"$T/log" 2>&1 || { tail -n 20 "$T/log"; return 1; }; }
 # An installed page, PATH under the man folder, draws no warning from groff or man.
-pages_clean() { zcat "$man/$1.gz" | groff -man -ww -z && MANWIDTH=80 man --warnings -l "$man/$1.gz" >/dev/null; }
+pages_clean() {
+	local page=$man/$1 && [ -e "$page" ] || page=$page.gz # compressed in a package
+	zcat -f "$page" | groff -man -ww -z && MANWIDTH=80 man --warnings -l "$page" >/dev/null
+}
 
 # A row waits for a state, never for a time: COMMAND... is tried every hundredth of a second
 # until it holds. A minute guards against a hang, and its end is a failure that says so.
