@@ -1,16 +1,11 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# in-root.sh RELEASE COMMAND...: runs COMMAND in a fresh clone of this repository's HEAD,
-# in a container (systemd-nspawn, which needs no systemd running) over a Debian RELEASE root
-# (bookworm, trixie, sid, ...) that has only the toolchain, as a newcomer's machine would:
-# debootstrap minbase plus g++, CMake, Ninja, make and git; with ARCH=NAME, of that Debian
-# architecture, its programs run through qemu-user by the kernel's binfmt_misc, as some
-# distributions build their foreign architectures. The root is made once and kept in
-# CONBITS_ROOTS (/var/tmp/conbits-roots); each run works on a throwaway overlay of it, so every
-# run starts from the same untouched root. Needs root.
-# With CONBITS_USER=NAME, the packages of deps.sh's groups CONBITS_DEPS (test) are installed
-# first, and COMMAND runs as NAME, a user who is not root, in a clone under "~/a b/l'été/".
-#   scripts/in-root.sh trixie make test
+# in-root.sh RELEASE COMMAND...: COMMAND in a fresh clone of HEAD, in a container over a Debian
+# RELEASE root that has only the toolchain, as a newcomer's machine would (ARCH=NAME: a root of
+# that architecture, run through qemu-user). The root is made once in CONBITS_ROOTS
+# (/var/tmp/conbits-roots) and every run gets a throwaway overlay of it. Needs root. With
+# CONBITS_USER=NAME, deps.sh's groups CONBITS_DEPS (test) come first, and COMMAND runs as NAME,
+# from a clone under "~/a b/l'été/".
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: scripts/in-root.sh RELEASE COMMAND..." >&2; exit 2; }
 release=$1
@@ -40,27 +35,17 @@ if [ -n "${ARCH:-}" ] && ! chroot "$base" /bin/true 2>/dev/null; then
 	chroot "$base" /bin/true || { echo "in-root.sh: this kernel runs no $ARCH program, even through qemu-user" >&2; exit 1; }
 fi
 
-work=$(mktemp -d "$roots/run.XXXXXX")
-top=$work/merged
-cleanup() {
-	! mountpoint -q "$top" || umount -l "$top"
-	rm -rf "$work"
-}
-trap cleanup EXIT
-mkdir -p "$work"/{upper,work,merged} "$base.archives/partial"
-mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/work" "$top"
 user=${CONBITS_USER:-} home=/root/conbits
 [ -z "$user" ] || home="/home/$user/a b/l'été/conbits"
-git clone -q "$src" "$top$home"
-
-# Downloaded packages are kept between runs, so that a run fetches each one once.
-systemd-nspawn -q --keep-unit --register=no -M "conbits-${work##*.}" -D "$top" --bind="$base.archives:/var/cache/apt/archives" \
-	--resolv-conf=copy-host --chdir="$home" --setenv=TERM="${TERM:-dumb}" ${CI:+--setenv=CI="$CI"} \
+mkdir -p "$base.archives/partial" # downloaded packages are kept between runs
+systemd-nspawn -q --volatile=overlay --keep-unit --register=no -M "conbits-$$" -D "$base" --bind-ro="$src:/mnt/conbits" \
+	--bind="$base.archives:/var/cache/apt/archives" --resolv-conf=copy-host --setenv=TERM="${TERM:-dumb}" ${CI:+--setenv=CI="$CI"} \
 	--setenv=HOME=/root --setenv=PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
 	/bin/bash -c 'set -e
+		git clone -q /mnt/conbits "$1" && cd "$1"
 		if [ -n "$0" ]; then
 			useradd -m "$0" 2>/dev/null || true
-			chown -R "$0:" "/home/$0" && bash scripts/deps.sh $1
-			shift && exec runuser -u "$0" -- env HOME="/home/$0" "$@"
+			chown -R "$0:" "/home/$0" && bash scripts/deps.sh $2
+			shift 2 && exec runuser -u "$0" -- env HOME="/home/$0" "$@"
 		fi
-		shift && exec "$@"' "$user" "${CONBITS_DEPS:-test}" "$@"
+		shift 2 && exec "$@"' "$user" "$home" "${CONBITS_DEPS:-test}" "$@"
