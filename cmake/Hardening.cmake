@@ -1,21 +1,17 @@
 # SPDX-License-Identifier: ISC
-# Compiler settings shared by every target of the project.
-
-# Errors only in the project's own presets (CMAKE_COMPILE_WARNING_AS_ERROR): a distribution
-# building with another compiler or other flags gets warnings, not a failed build.
+# Compiler settings shared by every target. Warnings are errors in the project's own presets
+# alone (CMAKE_COMPILE_WARNING_AS_ERROR): a distribution's compiler and flags get warnings.
 set(CONBITS_WARNINGS
   -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
   -Wcast-qual -Wnull-dereference -Wundef)
 
-if(CONBITS_SANITIZE)
-  # Applied to everything, tests included, so that objects built here always link together.
-  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all
-                      -fno-omit-frame-pointer)
+if(CONBITS_SANITIZE) # everything, tests included, so that objects built here always link together
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Position-independent executables, linked as such: the kernel places them anew on every run.
-# A static build links them as static PIEs, which start without a loader.
+# Position-independent executables, which the kernel places anew on every run; a static build
+# links static PIEs, which start without a loader.
 if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
@@ -27,31 +23,26 @@ if(CONBITS_STATIC)
 endif()
 
 # Hardening as Debian's build flags give it. Fortification needs the optimiser, and a level
-# the builder chose (Debian's 2, Ubuntu's and Fedora's 3) stands: a second definition would
-# clash with it.
+# the builder chose (Debian's 2, Ubuntu's and Fedora's 3) stands: a second one would clash.
 string(REGEX MATCH "^(x86_64|AMD64)$" CONBITS_X86_64 "${CMAKE_SYSTEM_PROCESSOR}")
-set(CONBITS_HARDENING -fstack-protector-strong -fstack-clash-protection)
-if(CONBITS_X86_64)
-  list(APPEND CONBITS_HARDENING -fcf-protection) # Intel's control-flow enforcement
-endif()
+set(CONBITS_HARDENING -fstack-protector-strong -fstack-clash-protection
+  $<$<BOOL:${CONBITS_X86_64}>:-fcf-protection>) # Intel's control-flow enforcement
 if(NOT "${CMAKE_C_FLAGS} ${CMAKE_CXX_FLAGS}" MATCHES "_FORTIFY_SOURCE")
   list(APPEND CONBITS_HARDENING $<$<NOT:$<CONFIG:Debug>>:-D_FORTIFY_SOURCE=2>)
 endif()
-# The same bytes whatever folder the tree was built in.
-set(CONBITS_REPRODUCIBLE -ffile-prefix-map=${PROJECT_SOURCE_DIR}/=)
 
-# The programs and the io library: C++ without its runtime. No exceptions, no RTTI, and only
-# libc at run time, so a program starts as fast as one written in C.
+# The programs and the io library: C++ without its runtime (no exceptions, no RTTI, only libc
+# at run time), the same bytes whatever folder the tree was built in.
 function(conbits_harden target)
   target_compile_options(${target} PRIVATE ${CONBITS_WARNINGS} ${CONBITS_HARDENING}
-    ${CONBITS_REPRODUCIBLE} $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
+    -ffile-prefix-map=${PROJECT_SOURCE_DIR}/= $<$<COMPILE_LANGUAGE:CXX>:-fno-exceptions -fno-rtti>)
 endfunction()
 
 function(conbits_program target)
   conbits_harden(${target})
   # g++ links libstdc++ and libm whether or not they are used; keep only what is referenced.
-  # What the compiler's own runtime gives (32-bit targets divide 64-bit numbers through it) is
-  # linked in, so that libc stays the only library needed.
+  # The compiler's own runtime (32-bit targets divide 64-bit numbers through it) is linked
+  # in, so that libc stays the only library needed.
   target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-z,relro,-z,now -static-libgcc)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
