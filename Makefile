@@ -6,15 +6,13 @@ BUILD := build/default
 DEPS := bash scripts/deps.sh
 VERSION := $(shell sed -n 's/^  VERSION //p' CMakeLists.txt)
 SUITES := test test-clang test-musl sanitize lint test-cross
-SCRIPTS := scripts/*.sh tests/rows.sh tests/*.rows bench/run.sh .ci/run debian/tests/programs debian/tests/library
+SCRIPTS := scripts/*.sh tests/rows.sh tests/guest-init tests/*.rows bench/run.sh .ci/run debian/tests/programs debian/tests/library
 export ARCH
 
 .PHONY: all build demo $(SUITES) static test-kernel bench install uninstall package dist clean
 
 all: build
-
-# demo, test, install and bench share one build, configured once; after that, ninja configures
-# it again when a CMakeLists.txt changes.
+# demo, test, install and bench share one build, configured once (ninja configures it again).
 build:
 	@$(DEPS) build
 	@[ -f $(BUILD)/build.ninja ] || cmake --preset default >/dev/null
@@ -27,8 +25,8 @@ demo: build
 	@echo "$$ printf 'a sample line\\\\n' >sample; echoback 1<sample"; \
 	 printf 'a sample line\n' >$(BUILD)/sample; $(BUILD)/echoback/echoback 1<$(BUILD)/sample
 
-# A suite target is a preset (test's is default; test-cross's is cross, in build/ARCH), built
-# and its tests run, after the deps group of the preset's name (test for default and sanitize).
+# A suite target builds and tests a preset (test: default; test-cross: cross, in build/ARCH),
+# after the deps group of its name (test for default and sanitize).
 $(SUITES): preset = $(if $(filter test,$@),default,$(@:test-%=%))
 $(SUITES): dir = build/$(if $(filter cross,$(preset)),$(ARCH),$(preset))
 $(SUITES):
@@ -38,13 +36,11 @@ $(SUITES):
 	@[ -f $(dir)/build.ninja ] || cmake --preset $(preset) >/dev/null
 	cmake --build $(dir) && ctest --test-dir $(dir) -j$$(nproc) --output-on-failure --no-tests=error $(if $(filter cross,$(preset)),-V)
 
-# The programs as static PIEs against musl, for this machine or ARCH, tested, and packed as a
-# prefix in build/static/conbits-VERSION-TARGET.tar.gz, for any Linux of that architecture.
+# Static PIEs against musl for this machine or ARCH, tested, in build/static/conbits-*.tar.gz.
 static:
 	bash scripts/static.sh $(ARCH)
 
-# The cross build, or with STATIC=1 the static one, its rows run under Debian's own kernel for
-# ARCH in qemu-system.
+# The cross build, or with STATIC=1 the static one, under Debian's own kernel for ARCH.
 test-kernel:
 	$(if $(ARCH),,$(error make test-kernel needs ARCH, a Debian architecture: ARCH=s390x))
 	STATIC=$(STATIC) bash scripts/kernel.sh $(ARCH)
@@ -58,24 +54,20 @@ install: build
 uninstall:
 	bash scripts/install.sh --uninstall $(BUILD) "$(PREFIX)"
 
-# dpkg-buildpackage writes beside the source folder, so it builds a copy of the tree inside
-# build/package: the packages, .changes and .buildinfo land there, and the tree stays clean.
+# dpkg-buildpackage writes beside the source folder: a copy of the tree in build/package
+# keeps the packages, .changes and .buildinfo there.
 package:
 	@$(DEPS) package
-	rm -rf build/package
-	mkdir -p build/package/conbits-$(VERSION)
+	rm -rf build/package && mkdir -p build/package/conbits-$(VERSION)
 	tar -c --exclude=./build --exclude=./.git . | tar -x -C build/package/conbits-$(VERSION)
-	cd build/package/conbits-$(VERSION) && dpkg-buildpackage -us -uc -b
-	rm -rf build/package/conbits-$(VERSION)
-	@ls build/package
+	cd build/package/conbits-$(VERSION) && dpkg-buildpackage -us -uc -b && cd .. && rm -rf conbits-$(VERSION) && ls
 
 # The tracked files of the commit checked out, under one folder, with modes that do not follow
 # whoever's umask.
 dist:
 	$(if $(filter $(CURDIR),$(shell git rev-parse --show-toplevel 2>/dev/null)),,\
 	 $(error make dist needs a git clone: the tarball holds the files that git tracks))
-	mkdir -p build
-	git -c tar.umask=0022 archive --format=tar.gz --prefix=conbits-$(VERSION)/ -o build/conbits-$(VERSION).tar.gz HEAD
+	mkdir -p build && git -c tar.umask=0022 archive --format=tar.gz --prefix=conbits-$(VERSION)/ -o build/conbits-$(VERSION).tar.gz HEAD
 	@echo build/conbits-$(VERSION).tar.gz
 
 clean:

@@ -10,8 +10,7 @@ if(CONBITS_SANITIZE) # everything, tests included, so that objects built here al
   add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
 endif()
 
-# Position-independent executables, which the kernel places anew on every run; a static build
-# links static PIEs, which start without a loader.
+# Position-independent executables, placed anew on every run; static PIEs in a static build.
 if(NOT DEFINED CMAKE_POSITION_INDEPENDENT_CODE)
   set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 endif()
@@ -40,9 +39,8 @@ endfunction()
 
 function(conbits_program target)
   conbits_harden(${target})
-  # g++ links libstdc++ and libm whether or not they are used; keep only what is referenced.
-  # The compiler's own runtime (32-bit targets divide 64-bit numbers through it) is linked
-  # in, so that libc stays the only library needed.
+  # g++ links libstdc++ and libm, used or not: only what is referenced stays. The compiler's
+  # runtime (32-bit targets divide 64-bit numbers through it) is linked in: libc alone is needed.
   target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-z,relro,-z,now -static-libgcc)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()

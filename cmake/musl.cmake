@@ -1,10 +1,8 @@
 # SPDX-License-Identifier: ISC
-# Built against musl rather than glibc: Debian's musl-dev, through the gcc option file it ships
-# (musl-gcc's), which g++ takes as well (the programs use no C++ library); for this machine, or
-# for CONBITS_ARCH through cross.cmake. CONBITS_MUSL_ROOT names where musl-dev is unpacked, not
-# installed; CONBITS_STATIC links static PIEs.
-# musl has no kernel headers of its own: the seccomp filter's come from Debian's, and so does
-# libdivide's header, from a folder that holds nothing else, so that no glibc header is seen.
+# Against musl: Debian's musl-dev, through musl-gcc's option file, which g++ takes too (the
+# programs use no C++ library); for CONBITS_ARCH through cross.cmake. CONBITS_MUSL_ROOT names
+# where musl-dev is unpacked, not installed. Debian's kernel headers and libdivide's come from
+# a folder that holds nothing else, so that no glibc header is seen.
 execute_process(COMMAND dpkg --print-architecture OUTPUT_VARIABLE native OUTPUT_STRIP_TRAILING_WHITESPACE
   ERROR_QUIET)
 if(CONBITS_ARCH AND NOT CONBITS_ARCH STREQUAL native)
@@ -49,11 +47,10 @@ elseif(CONBITS_STATIC)
 endif()
 set(headers ${CMAKE_BINARY_DIR}/musl-headers)
 file(MAKE_DIRECTORY ${headers})
-foreach(link linux asm-generic)
-  file(CREATE_LINK ${kernel_headers}/${link} ${headers}/${link} SYMBOLIC)
+foreach(link ${kernel_headers}/linux ${kernel_headers}/asm-generic ${asm} /usr/include/libdivide.h)
+  get_filename_component(name ${link} NAME)
+  file(CREATE_LINK ${link} ${headers}/${name} SYMBOLIC)
 endforeach()
-file(CREATE_LINK ${asm} ${headers}/asm SYMBOLIC)
-file(CREATE_LINK /usr/include/libdivide.h ${headers}/libdivide.h SYMBOLIC) # the same everywhere
 set(CMAKE_C_STANDARD_INCLUDE_DIRECTORIES ${headers})
 set(CMAKE_CXX_STANDARD_INCLUDE_DIRECTORIES ${headers})
 set(CMAKE_C_FLAGS_INIT "-specs ${gcc_options}")

@@ -14,9 +14,8 @@ apt_state() { # FOLDER ARCH...: apt's state, cache and FOLDER/sources.list there
 }
 apt_for() { # RELEASE ARCH APT-COMMAND...: that release and architecture of Debian's archive alone
 	local state=$keep/apt/$1-$2
-	if [ ! -e "$state/apt.conf" ]; then
-		apt_state "$state" "$2" && echo "deb ${CONBITS_MIRROR:-http://deb.debian.org/debian} $1 main" >"$state/sources.list"
-	fi
+	[ -e "$state/apt.conf" ] ||
+		{ mkdir -p "$state" && echo "deb ${CONBITS_MIRROR:-http://deb.debian.org/debian} $1 main" >"$state/sources.list" && apt_state "$state" "$2"; }
 	# One apt at a time in a state, for callers that run side by side.
 	APT_CONFIG=$state/apt.conf flock "$state/apt.conf" sh -c \
 		'ls "$0"/lists/*_Packages >/dev/null 2>&1 || apt-get -q update >/dev/null; exec "$@" -q' "$state" "${@:3}"

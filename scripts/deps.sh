@@ -12,11 +12,8 @@ dry=
 # Without apt: the commands and the header that build and test need, each named by what it is.
 without_apt() {
 	local missing=() absent=() tool group
-	for group; do
-		case $group in build | test) ;; package | cross | musl | lint | packaging | clang | kernel | root | foreign)
-			echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;;
-		*) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;; esac
-	done
+	for group; do case $group in build | test) ;; package | cross | musl | lint | packaging | clang | kernel | root | foreign)
+		echo "deps.sh: $group needs Debian's apt and dpkg" >&2 && exit 1 ;; *) echo "deps.sh: unknown group: $group" >&2 && exit 1 ;; esac; done
 	for tool in "a C compiler:cc" "a C++20 compiler:c++" CMake:cmake Ninja:ninja make:make; do
 		command -v "${tool#*:}" >/dev/null || missing+=("${tool%:*} (${tool#*:})")
 	done
@@ -60,23 +57,15 @@ satisfy=(satisfy --no-install-recommends ${profiles:+-P "$profiles"} "$deps")
 
 # What apt would install: nothing, and nothing more is done; or, where it cannot tell (its
 # lists are missing or old), all that the groups ask for, once its lists are new.
-if sim=$(apt-get -s -q -o Debug::NoLocking=1 "${satisfy[@]}" 2>/dev/null); then
-	names=$(sed -n 's/^Inst \([^ ]*\).*/\1/p' <<<"$sim" | tr '\n' ' ')
-	[ -n "$names" ] || exit 0
-else
-	names="what $* need"
-fi
+names="what $* need" && sim=$(apt-get -s -q -o Debug::NoLocking=1 "${satisfy[@]}" 2>/dev/null) &&
+	names=$(sed -n 's/^Inst \([^ ]*\).*/\1/p' <<<"$sim" | tr '\n' ' ') && [ -z "$names" ] && exit 0
 [ -z "$dry" ] || { echo "${names% }" && exit 0; }
 
 cannot() { echo "deps.sh: $1; as root, run: apt-get update && apt-get ${satisfy[*]@Q}" >&2 && exit 1; }
 # sudo only for one who may use it (its group, or no password needed), and asked once.
-if [ "$(id -u)" -eq 0 ]; then
-	sudo=()
-elif command -v sudo >/dev/null && { id -nG | grep -qwE 'sudo|admin|wheel' || sudo -n true 2>/dev/null; }; then
-	sudo=(sudo)
-else
+sudo=() && [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+[ -z "${sudo[*]}" ] || { command -v sudo >/dev/null && { id -nG | grep -qwE 'sudo|admin|wheel' || sudo -n true 2>/dev/null; }; } ||
 	cannot "missing Debian packages"
-fi
 echo "deps.sh: installing ${names% }" >&2
 "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive sh -c 'apt-get update -q && apt-get -y -q "$@"' \
 	apt "${satisfy[@]}" || cannot "could not install"

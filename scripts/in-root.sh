@@ -8,8 +8,7 @@
 # from a clone under "~/a b/l'été/".
 set -euo pipefail
 [ $# -ge 2 ] || { echo "usage: scripts/in-root.sh RELEASE COMMAND..." >&2; exit 2; }
-release=$1
-shift
+release=$1 && shift
 src=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
 roots=${CONBITS_ROOTS:-/var/tmp/conbits-roots}
 mirror=${CONBITS_MIRROR:-http://deb.debian.org/debian}
@@ -17,14 +16,12 @@ base=$roots/$release${ARCH:+-$ARCH}
 
 if [ ! -d "$base" ]; then
 	bash "$src/scripts/deps.sh" root ${ARCH:+foreign}
-	mkdir -p "$roots"
-	rm -rf "$base.new"
+	mkdir -p "$roots" && rm -rf "$base.new"
 	debootstrap ${ARCH:+--arch="$ARCH"} --variant=minbase --include=g++,cmake,ninja-build,make,git,ca-certificates \
 		"$release" "$base.new" "$mirror" >"$base.log" 2>&1 ||
 		{ echo "in-root.sh: debootstrap $release failed; see $base.log" >&2; exit 1; }
 	# The mirror's unstable Release files may be past their Valid-Until date.
-	[ "$release" != sid ] && [ "$release" != unstable ] ||
-		echo 'Acquire::Check-Valid-Until "false";' >"$base.new/etc/apt/apt.conf.d/99conbits-valid-until"
+	[[ ! $release =~ ^(sid|unstable)$ ]] || echo 'Acquire::Check-Valid-Until "false";' >"$base.new/etc/apt/apt.conf.d/99conbits-valid-until"
 	mv "$base.new" "$base"
 fi
 # A foreign root's programs run where binfmt_misc hands them to qemu-user-static.

@@ -7,15 +7,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 [ $# -eq 1 ] || { echo "usage: scripts/kernel.sh ARCH" >&2; exit 2; }
-arch=$1
+arch=$1 && export ARCH=$1
 
 . scripts/archive.sh
 architecture "$arch" || { echo "kernel.sh: no kernel for the architecture: $arch" >&2; exit 2; }
-# The guest's tools, of ARCH: a shell, the tools the rows run, strace, and busybox for the rest.
-tools=(bash-static busybox-static coreutils sed grep mawk diffutils findutils util-linux bsdutils
-	strace bc libc-bin libc6)
+# The guest's tools, of ARCH: a shell, the tools the rows run, and busybox for the rest.
+tools=(bash-static busybox-static coreutils sed grep mawk diffutils findutils util-linux bsdutils strace bc libc-bin libc6)
 
-export ARCH=$arch
 bash scripts/deps.sh kernel cross
 if [ -n "${STATIC:-}" ]; then
 	bash scripts/static.sh "$arch" --build && build=build/static/$arch
@@ -36,33 +34,10 @@ unpack "$root" "${debs[@]}"
 ln -sf busybox "$root/usr/bin/sh"
 
 # The programs, the helpers, the rows and the README their sessions come from.
-mkdir -p "$root/conbits/bin" "$root/conbits/tests"
-cp "$build"/powlog/powlog "$build"/greeter/greeter "$build"/echoback/echoback "$build"/tests/io_probe \
-	"$build"/tests/on_fd "$build"/tests/seccomp_probe "$build"/tests/libthread_preload.so "$root/conbits/bin/"
+mkdir -p "$root/conbits/bin" "$root/conbits/tests" && cp README.md "$root/conbits/"
+cp "$build"/{powlog/powlog,greeter/greeter,echoback/echoback,tests/{io_probe,on_fd,seccomp_probe,libthread_preload.so}} "$root/conbits/bin/"
 [ ! -e "$build/tests/echoback_threaded" ] || cp "$build/tests/echoback_threaded" "$root/conbits/bin/"
-cp tests/rows.sh tests/{powlog,greeter,echoback,readme}.rows "$root/conbits/tests/" && cp README.md "$root/conbits/"
-cat >"$root/init" <<'EOF'
-#!/bin/busybox sh
-/bin/busybox mkdir -p /proc /sys /dev /tmp /usr/local/busybox
-/bin/busybox mount -t proc proc /proc && /bin/busybox mount -t sysfs sysfs /sys
-/bin/busybox mount -t devtmpfs devtmpfs /dev && /bin/busybox mkdir -p /dev/pts
-/bin/busybox mount -t devpts devpts /dev/pts && /bin/busybox mount -t tmpfs tmpfs /tmp
-/bin/busybox --install -s /usr/local/busybox
-export PATH=/usr/bin:/usr/sbin:/usr/local/busybox HOME=/tmp TMPDIR=/tmp
-echo "conbits-kernel: $(uname -a)"
-start=$(date +%s) status=0
-for rows in powlog greeter echoback readme; do # side by side, on both processors
-	{ bash /conbits/tests/rows.sh /conbits/tests/$rows.rows /conbits/bin/* >/tmp/$rows.log 2>&1
-		echo $? "$(($(date +%s) - start))" >/tmp/$rows.status; } &
-done
-wait
-for rows in powlog greeter echoback readme; do
-	read -r s t </tmp/$rows.status && cat /tmp/$rows.log && echo "($t s)" && [ "$s" -eq 0 ] || status=1
-done
-echo "conbits-kernel: done $status"
-poweroff -f
-EOF
-chmod +x "$root/init"
+cp tests/rows.sh tests/{powlog,greeter,echoback,readme}.rows "$root/conbits/tests/" && cp tests/guest-init "$root/init"
 (cd "$root" && find . | cpio -o -H newc --quiet | gzip -1) >"$build/kernel/initrd"
 
 # Booted, its console read until it says it is done; a guard against a guest that hangs.

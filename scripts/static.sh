@@ -12,8 +12,7 @@ if [ "$ARCH" = "$(dpkg --print-architecture)" ]; then bash scripts/deps.sh test;
 . scripts/archive.sh
 architecture "$ARCH" || { echo "static.sh: not an architecture of scripts/architectures: $ARCH" >&2; exit 2; }
 build=build/static/$ARCH
-# Without the debug sections, which the programs would not carry anyway: trixie's riscv64 musl
-# has debug relocations that bookworm's linker cannot read.
+# Without the debug sections: trixie's riscv64 musl has relocations bookworm's linker cannot read.
 # shellcheck disable=SC2154 # keep, gnu, release, musl: set by archive.sh
 export CONBITS_MUSL_ROOT=$keep/musl/$release-$ARCH
 if [ ! -e "$CONBITS_MUSL_ROOT/.ready" ]; then
@@ -23,14 +22,13 @@ if [ ! -e "$CONBITS_MUSL_ROOT/.ready" ]; then
 	find "$CONBITS_MUSL_ROOT/usr/lib" -name '*.[oa]' -exec "$gnu-objcopy" --strip-debug {} \;
 	touch "$CONBITS_MUSL_ROOT/.ready"
 fi
-[ -f "$build/build.ninja" ] || cmake --preset static >/dev/null
-cmake --build "$build"
+{ [ -f "$build/build.ninja" ] || cmake --preset static >/dev/null; } && cmake --build "$build"
 [ "${2:-}" != --build ] || exit 0
 ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --no-tests=error -V
 
 # A prefix under one folder, its files' times the commit's, their owner root, their order by name.
-version=$(sed -n 's/^  VERSION //p' CMakeLists.txt) && name=conbits-$version-$musl
-stage=$build/$name && rm -rf "$stage" && mkdir -p "$stage/bin" "$stage/share/man/man1" "$stage/share/doc/conbits"
+name=conbits-$(sed -n 's/^  VERSION //p' CMakeLists.txt)-$musl && stage=$build/$name
+rm -rf "$stage" && mkdir -p "$stage/bin" "$stage/share/man/man1" "$stage/share/doc/conbits"
 for p in powlog greeter echoback; do
 	"$gnu-strip" -o "$stage/bin/$p" "$build/$p/$p" && cp "$p/$p.1" "$stage/share/man/man1/"
 done
