@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: ISC
-# static.sh [ARCH] [--build]: the programs as static PIEs against Debian's musl-dev of ARCH
-# (this machine's if none), unpacked from the archive, not installed; in build/static/ARCH.
-# Then the rows against them, and the tarball build/static/conbits-VERSION-TARGET.tar.gz with
-# SHA256SUMS beside it. Its bytes hang on the commit alone. With --build, the build alone.
+# static.sh [ARCH] [--build|--pack]: static PIEs against Debian's musl-dev of ARCH (this
+# machine's if none), unpacked, not installed, in build/static/ARCH; the rows against them
+# (--build stops before them, --pack leaves them out), and build/static/conbits-VERSION-TARGET
+# .tar.gz with SHA256SUMS beside it, its bytes hanging on the commit alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export ARCH=${1:-$(dpkg --print-architecture)}
@@ -24,7 +24,7 @@ if [ ! -e "$CONBITS_MUSL_ROOT/.ready" ]; then
 fi
 { [ -f "$build/build.ninja" ] || cmake --preset static >/dev/null; } && cmake --build "$build"
 [ "${2:-}" != --build ] || exit 0
-ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --no-tests=error -V
+[ "${2:-}" = --pack ] || ctest --test-dir "$build" -j"$(nproc)" --output-on-failure --no-tests=error -V
 
 # A prefix under one folder, its files' times the commit's, their owner root, their order by name.
 name=conbits-$(sed -n 's/^  VERSION //p' CMakeLists.txt)-$musl && stage=$build/$name
