@@ -1,8 +1,7 @@
 # SPDX-License-Identifier: ISC
 # Compiler settings shared by every target. Warnings are errors in the project's own presets
 # alone (CMAKE_COMPILE_WARNING_AS_ERROR): a distribution's compiler and flags get warnings.
-set(CONBITS_WARNINGS
-  -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
+set(CONBITS_WARNINGS -Wall -Wextra -Wpedantic -Wconversion -Wsign-conversion -Wshadow -Wformat=2
   -Wcast-qual -Wnull-dereference -Wundef)
 
 if(CONBITS_SANITIZE) # everything, tests included, so that objects built here always link together
@@ -39,8 +38,9 @@ endfunction()
 
 function(conbits_program target)
   conbits_harden(${target})
-  # g++ links libstdc++ and libm, used or not: only what is referenced stays. The compiler's
-  # runtime (32-bit targets divide 64-bit numbers through it) is linked in: libc alone is needed.
-  target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-z,relro,-z,now -static-libgcc)
+  # Of libstdc++ and libm, which g++ links, only what is used; the compiler's runtime built in
+  # (libc alone needed); no executable stack, which mips64el glibc's start files ask for kernels
+  # before 4.8, whose FPU emulation ran on the stack (the programs do no floating point).
+  target_link_options(${target} PRIVATE -Wl,--as-needed -Wl,-z,relro,-z,now,-z,noexecstack -static-libgcc)
   install(TARGETS ${target} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 endfunction()
