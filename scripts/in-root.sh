@@ -14,8 +14,14 @@ roots=${CONBITS_ROOTS:-/var/tmp/conbits-roots}
 mirror=${CONBITS_MIRROR:-http://deb.debian.org/debian}
 base=$roots/$release${ARCH:+-$ARCH}
 
+# A foreign root's programs (debootstrap's too) run through binfmt_misc and qemu-user-static.
+if [ -n "${ARCH:-}" ]; then
+	bash "$src/scripts/deps.sh" root foreign
+	mountpoint -q /proc/sys/fs/binfmt_misc || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
+	update-binfmts --enable >/dev/null 2>&1 || true
+fi
 if [ ! -d "$base" ]; then
-	bash "$src/scripts/deps.sh" root ${ARCH:+foreign}
+	bash "$src/scripts/deps.sh" root
 	mkdir -p "$roots" && rm -rf "$base.new"
 	debootstrap ${ARCH:+--arch="$ARCH"} --variant=minbase --include=g++,cmake,ninja-build,make,git,ca-certificates \
 		"$release" "$base.new" "$mirror" >"$base.log" 2>&1 ||
@@ -24,13 +30,7 @@ if [ ! -d "$base" ]; then
 	[[ ! $release =~ ^(sid|unstable)$ ]] || echo 'Acquire::Check-Valid-Until "false";' >"$base.new/etc/apt/apt.conf.d/99conbits-valid-until"
 	mv "$base.new" "$base"
 fi
-# A foreign root's programs run where binfmt_misc hands them to qemu-user-static.
-if [ -n "${ARCH:-}" ] && ! chroot "$base" /bin/true 2>/dev/null; then
-	bash "$src/scripts/deps.sh" foreign
-	mountpoint -q /proc/sys/fs/binfmt_misc || mount -t binfmt_misc binfmt_misc /proc/sys/fs/binfmt_misc
-	update-binfmts --enable >/dev/null 2>&1 || true
-	chroot "$base" /bin/true || { echo "in-root.sh: this kernel runs no $ARCH program, even through qemu-user" >&2; exit 1; }
-fi
+[ -z "${ARCH:-}" ] || chroot "$base" /bin/true || { echo "in-root.sh: this kernel runs no $ARCH program, even through qemu-user" >&2; exit 1; }
 
 user=${CONBITS_USER:-} home=/root/conbits
 [ -z "$user" ] || home="/home/$user/a b/l'été/conbits"
