@@ -26,4 +26,4 @@ while read -r f || [ -n "$f" ]; do # CMake ends the last line with no newline
 done <"$manifest"
 [ $removed = 1 ] || echo "install.sh: nothing to undo: no file of the last install from $build is in $prefix" >&2
 # Deepest first, so that a folder is empty by the time its parent's turn comes; a link stays.
-grep '/$' "$manifest" | sort -r | while read -r d; do [ -L "${d%/}" ] || rmdir "$d" 2>/dev/null || true; done
+{ grep '/$' "$manifest" || :; } | sort -r | while read -r d; do [ -L "${d%/}" ] || rmdir "$d" 2>/dev/null || true; done
