@@ -7,11 +7,11 @@ set -euo pipefail
 undo= && [ "$1" != --uninstall ] || { undo=1 && shift; }
 build=$1 prefix=$(realpath -m "$2") manifest=$1/install_manifest.txt
 if [ -z "$undo" ]; then
-	# Installed first into a stage, to learn which folders are new; an earlier install's stay its own.
+	# An earlier install's folders stay its own, read before a stage's install rewrites the manifest.
+	made=$({ grep '/$' "$manifest" 2>/dev/null || :; } | while read -r d; do case $d in "$prefix"/*) [ ! -d "$d" ] || echo "$d" ;; esac; done)
 	stage=$(mktemp -d) && trap 'rm -rf "$stage"' EXIT
-	DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null
-	made=$({ grep '/$' "$manifest" 2>/dev/null | while read -r d; do case $d in "$prefix"/*) [ ! -d "$d" ] || echo "$d" ;; esac; done
-		(cd "$stage$prefix" && find . -mindepth 1 -type d) | while read -r d; do d=$prefix/${d#./}; [ -e "$d" ] || [ -L "$d" ] || echo "$d/"; done
+	DESTDIR=$stage cmake --install "$build" --prefix "$prefix" >/dev/null # which folders are new
+	made=$({ printf '%s' "${made:+$made$'\n'}"; (cd "$stage$prefix" && find . -mindepth 1 -type d) | while read -r d; do d=$prefix/${d#./}; [ -e "$d" ] || [ -L "$d" ] || echo "$d/"; done
 		[ -e "$prefix" ] || echo "$prefix/"; } | sort -u)
 	cmake --install "$build" --prefix "$prefix"
 	printf '%s' "${made:+$'\n'$made}" >>"$manifest"
